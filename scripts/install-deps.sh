@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need on a Debian 12 machine.
+# Usage: install-deps.sh [linux|windows|all]   (default: all)
+set -euo pipefail
+
+want=${1:-all}
+
+linux_pkgs=(
+  cmake g++ pkg-config make
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libopenal-dev libgl-dev libx11-dev
+  libgl1-mesa-dri libegl-mesa0 libgles-dev
+  xvfb xauth x11-utils imagemagick
+)
+windows_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32 xdotool)
+
+missing() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || echo "$p"
+  done
+}
+
+sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+pkgs=()
+case "$want" in
+  linux) pkgs=("${linux_pkgs[@]}") ;;
+  windows) pkgs=("${windows_pkgs[@]}") ;;
+  all) pkgs=("${linux_pkgs[@]}" "${windows_pkgs[@]}") ;;
+  *) echo "install-deps.sh: unknown set '$want'" >&2; exit 2 ;;
+esac
+
+if [ "$want" != linux ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  sudo_if_needed dpkg --add-architecture i386
+  need_update=1
+fi
+
+todo=$(missing "${pkgs[@]}")
+if [ -n "$todo" ] || [ -n "${need_update:-}" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  sudo_if_needed apt-get update -q
+  todo=$(missing "${pkgs[@]}")
+  # shellcheck disable=SC2086
+  [ -z "$todo" ] || sudo_if_needed apt-get install -y -q --no-install-recommends $todo
+fi
