@@ -10,9 +10,9 @@ linux_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libopenal-dev libgl-dev libx11-dev
   libgl1-mesa-dri libegl-mesa0 libgles-dev
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils xdotool imagemagick
 )
-windows_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32 xdotool)
+windows_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32)
 
 missing() {
   local p

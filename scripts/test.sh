@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+# the optimised build with all tests, the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows program
+# under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh all
+jobs=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure --timeout 600 -j "$jobs"
+
+# Sanitizer reports abort the test that raised them, so any report fails the run.
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARVE_SANITIZE=ON
+cmake --build build-sanitize -j "$jobs"
+ctest --test-dir build-sanitize -L unit --output-on-failure --timeout 600 -j "$jobs"
+unset ASAN_OPTIONS UBSAN_OPTIONS
+
+if [ -x scripts/test-windows.sh ]; then
+  scripts/test-windows.sh
+fi

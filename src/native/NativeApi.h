@@ -1,0 +1,138 @@
+// The contract between the portable program and its native module.
+//
+// The module is a separately loaded shared library exporting every operation
+// below with C linkage under its `native_` name. The program binds them by name
+// at start-up; the module defines them. Both sides expand the same lists, so an
+// operation is added by adding one line here (or in GlFunctions.h).
+//
+// Event records are plain structs: the module writes their fields and then
+// calls the registered callback with no arguments; the callback reads them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "GlFunctions.h"
+
+#if defined(_WIN32)
+#define NATIVE_EXPORT extern "C" __declspec(dllexport)
+#else
+#define NATIVE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+using NativeHandle = void*;
+using NativeCallback = void (*)();
+
+enum UpdateEventType : int { UPDATE = 0 };
+enum WindowEventType : int {
+    WINDOW_ACTIVATE = 0,
+    WINDOW_CLOSE = 1,
+    WINDOW_DEACTIVATE = 2,
+    WINDOW_FOCUS_IN = 3,
+    WINDOW_FOCUS_OUT = 4,
+    WINDOW_MOVE = 5,
+    WINDOW_RESIZE = 6,
+};
+enum RenderEventType : int { RENDER = 0, RENDER_CONTEXT_LOST = 1, RENDER_CONTEXT_RESTORED = 2 };
+enum KeyEventType : int { KEY_DOWN = 0, KEY_UP = 1 };
+enum MouseEventType : int { MOUSE_DOWN = 0, MOUSE_UP = 1, MOUSE_MOVE = 2, MOUSE_WHEEL = 3 };
+enum TouchEventType : int { TOUCH_START = 0, TOUCH_END = 1, TOUCH_MOVE = 2 };
+
+enum WindowFlags : int {
+    WINDOW_FLAG_FULLSCREEN = 1,
+    WINDOW_FLAG_BORDERLESS = 2,
+    WINDOW_FLAG_RESIZABLE = 4,
+    WINDOW_FLAG_HARDWARE = 8,
+    WINDOW_FLAG_VSYNC = 16,
+    WINDOW_FLAG_HW_AA = 32,
+    WINDOW_FLAG_HW_AA_HIRES = 96,
+    WINDOW_FLAG_ALLOW_SHADERS = 128,
+    WINDOW_FLAG_REQUIRE_SHADERS = 256,
+    WINDOW_FLAG_DEPTH_BUFFER = 512,
+    WINDOW_FLAG_STENCIL_BUFFER = 1024,
+};
+
+struct UpdateEventInfo {
+    int deltaTime = 0;  // milliseconds since the previous update
+    int type = UPDATE;
+    UpdateEventInfo clone() const { return *this; }
+};
+
+struct WindowEventInfo {
+    int height = 0;
+    int type = 0;
+    int width = 0;
+    int x = 0;
+    int y = 0;
+    WindowEventInfo clone() const { return *this; }
+};
+
+struct RenderEventInfo {
+    void* context = nullptr;  // owned by the program; the module writes only `type`
+    int type = RENDER;
+    RenderEventInfo clone() const { return *this; }
+};
+
+struct KeyEventInfo {
+    int keyCode = 0;
+    int modifier = 0;
+    int type = 0;
+    KeyEventInfo clone() const { return *this; }
+};
+
+struct MouseEventInfo {
+    int button = 0;
+    int type = 0;
+    double x = 0;
+    double y = 0;
+    MouseEventInfo clone() const { return *this; }
+};
+
+struct TouchEventInfo {
+    int id = 0;
+    int type = 0;
+    double x = 0;
+    double y = 0;
+    TouchEventInfo clone() const { return *this; }
+};
+
+// X(returnType, name, (parameters), (arguments)); the export is `native_` + name.
+// Integer results of 0 mean "none" or "false"; handles of nullptr mean "none".
+#define NATIVE_OPERATIONS(X)                                                                   \
+    X(NativeHandle, application_create, (), ())                                                \
+    X(void, application_init, (NativeHandle application), (application))                      \
+    X(int, application_update, (NativeHandle application), (application))                      \
+    X(int, application_quit, (NativeHandle application), (application))                        \
+    X(void, update_event_manager_register, (NativeCallback callback, UpdateEventInfo * info),   \
+      (callback, info))                                                                        \
+    X(void, window_event_manager_register, (NativeCallback callback, WindowEventInfo * info),   \
+      (callback, info))                                                                        \
+    X(void, render_event_manager_register, (NativeCallback callback, RenderEventInfo * info),   \
+      (callback, info))                                                                        \
+    X(void, key_event_manager_register, (NativeCallback callback, KeyEventInfo * info),         \
+      (callback, info))                                                                        \
+    X(void, mouse_event_manager_register, (NativeCallback callback, MouseEventInfo * info),     \
+      (callback, info))                                                                        \
+    X(void, touch_event_manager_register, (NativeCallback callback, TouchEventInfo * info),     \
+      (callback, info))                                                                        \
+    X(NativeHandle, window_create,                                                             \
+      (NativeHandle application, int width, int height, int flags, const char* title),         \
+      (application, width, height, flags, title))                                              \
+    X(void, window_move, (NativeHandle window, int x, int y), (window, x, y))                  \
+    X(void, window_resize, (NativeHandle window, int width, int height), (window, width, height)) \
+    X(NativeHandle, renderer_create, (NativeHandle window), (window))                          \
+    X(void, renderer_flip, (NativeHandle renderer), (renderer))                                \
+    X(NativeHandle, alc_open_device, (const char* deviceName), (deviceName))                   \
+    X(NativeHandle, alc_create_context, (NativeHandle device, const int* attributes),           \
+      (device, attributes))                                                                    \
+    X(int, alc_make_context_current, (NativeHandle context), (context))                        \
+    X(void, alc_process_context, (NativeHandle context), (context))                            \
+    X(NativeHandle, alc_get_current_context, (), ())                                           \
+    X(NativeHandle, alc_get_contexts_device, (NativeHandle context), (context))                \
+    X(void, alc_destroy_context, (NativeHandle context), (context))                            \
+    X(int, alc_close_device, (NativeHandle device), (device))
+
+// Declarations of the exports, for the module's own sources: expand both
+// NATIVE_OPERATIONS(NATIVE_DECLARE_OPERATION) and GL_FUNCTIONS(NATIVE_DECLARE_GL).
+#define NATIVE_DECLARE_OPERATION(ret, name, params, args) NATIVE_EXPORT ret native_##name params;
+#define NATIVE_DECLARE_GL(ret, webglName, name, params, args) NATIVE_EXPORT ret native_gl_##name params;
