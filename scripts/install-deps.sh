@@ -8,7 +8,7 @@ want=${1:-all}
 linux_pkgs=(
   cmake g++ pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libopenal-dev libgl-dev libx11-dev
+  libsdl2-dev libopenal-dev libgl-dev libx11-dev libxtst-dev
   libgl1-mesa-dri libegl-mesa0 libgles-dev
   xvfb xauth x11-utils xdotool imagemagick
 )

@@ -1,0 +1,349 @@
+// The test harness's eyes and hands on an X server: finds, measures, resizes,
+// closes, photographs and types into top-level windows.
+//
+//   xwin wait <title> [timeout_seconds=20]   prints the window id (decimal)
+//   xwin size <id>                           prints "W H" of the client area
+//   xwin resize <id> <W> <H>
+//   xwin close <id>                          sends WM_DELETE_WINDOW
+//   xwin capture <id> <out.ppm>              binary PPM (P6) of the client area
+//   xwin key <id> <keysym name>              focuses, then presses and releases
+//   xwin pid <id>                            prints _NET_WM_PID
+//
+// Exit status 0 on success, 1 with a message on stderr on failure.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string lastXError;
+
+int recordXError(Display* display, XErrorEvent* event) {
+    char text[256] = {};
+    XGetErrorText(display, event->error_code, text, sizeof text);
+    lastXError = text;
+    return 0;
+}
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "xwin: %s\n", message.c_str());
+    std::exit(1);
+}
+
+// Flushes the requests made so far and fails with the server's complaint, if any.
+void sync(Display* display, const char* what) {
+    XSync(display, False);
+    if (!lastXError.empty()) {
+        fail(std::string(what) + ": " + lastXError);
+    }
+}
+
+Display* openDisplay() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        fail(std::string("cannot open display ") + (name != nullptr ? name : "(DISPLAY unset)"));
+    }
+    XSetErrorHandler(recordXError);
+    return display;
+}
+
+long parseNumber(const char* text, const char* what) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 0);
+    if (end == text || *end != '\0') {
+        fail(std::string("not a number for ") + what + ": " + text);
+    }
+    return value;
+}
+
+Window parseWindow(const char* text) {
+    long id = parseNumber(text, "window id");
+    if (id <= 0) {
+        fail(std::string("bad window id: ") + text);
+    }
+    return static_cast<Window>(id);
+}
+
+std::optional<std::string> textProperty(Display* display, Window window, Atom property) {
+    XTextProperty value{};
+    if (XGetTextProperty(display, window, &value, property) == 0 || value.value == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(reinterpret_cast<const char*>(value.value), value.nitems);
+    XFree(value.value);
+    return text;
+}
+
+bool hasTitle(Display* display, Window window, const std::string& title) {
+    static const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    for (Atom property : {netWmName, static_cast<Atom>(XA_WM_NAME)}) {
+        std::optional<std::string> name = textProperty(display, window, property);
+        if (name && *name == title) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Searches below the root a few levels deep, so a reparenting window manager
+// (if one happens to run) does not hide the client window.
+Window findMapped(Display* display, Window parent, const std::string& title, int depth) {
+    Window root = 0;
+    Window parentOut = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, parent, &root, &parentOut, &children, &count) == 0) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable) {
+            continue;
+        }
+        if (hasTitle(display, children[i], title)) {
+            found = children[i];
+        } else if (depth > 0) {
+            found = findMapped(display, children[i], title, depth - 1);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+int waitFor(Display* display, const std::string& title, double timeoutSeconds) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        // Windows may vanish between the query and the look at them; those errors are noise.
+        lastXError.clear();
+        Window window = findMapped(display, DefaultRootWindow(display), title, 2);
+        XSync(display, False);
+        lastXError.clear();
+        if (window != 0) {
+            std::printf("%lu\n", window);
+            return 0;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds);
+            fail("no mapped window titled \"" + title + "\" within " + seconds + " s");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+XWindowAttributes attributesOf(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        sync(display, "cannot read window");
+        fail("cannot read window");
+    }
+    return attributes;
+}
+
+int printSize(Display* display, Window window) {
+    XWindowAttributes attributes = attributesOf(display, window);
+    std::printf("%d %d\n", attributes.width, attributes.height);
+    return 0;
+}
+
+int resize(Display* display, Window window, long width, long height) {
+    if (width <= 0 || height <= 0) {
+        fail("size must be positive");
+    }
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    sync(display, "resize failed");
+    return 0;
+}
+
+int close(Display* display, Window window) {
+    attributesOf(display, window);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    sync(display, "close failed");
+    return 0;
+}
+
+int capture(Display* display, Window window, const char* path) {
+    XWindowAttributes attributes = attributesOf(display, window);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    sync(display, "capture failed");
+    if (image == nullptr) {
+        fail("capture failed");
+    }
+    // Turns a channel mask such as 0xff0000 into its shift and width.
+    auto channel = [](unsigned long mask, unsigned long pixel) {
+        if (mask == 0) {
+            return 0u;
+        }
+        int shift = 0;
+        while ((mask & 1) == 0) {
+            mask >>= 1;
+            ++shift;
+        }
+        unsigned long value = (pixel >> shift) & mask;
+        return static_cast<unsigned>(value * 255 / mask);
+    };
+    std::vector<unsigned char> rgb;
+    rgb.reserve(static_cast<std::size_t>(image->width) * image->height * 3);
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            rgb.push_back(static_cast<unsigned char>(channel(image->red_mask, pixel)));
+            rgb.push_back(static_cast<unsigned char>(channel(image->green_mask, pixel)));
+            rgb.push_back(static_cast<unsigned char>(channel(image->blue_mask, pixel)));
+        }
+    }
+    int width = image->width;
+    int height = image->height;
+    XDestroyImage(image);
+
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        fail(std::string("cannot write ") + path);
+    }
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    bool written = std::fwrite(rgb.data(), 1, rgb.size(), file) == rgb.size();
+    if (std::fclose(file) != 0 || !written) {
+        fail(std::string("cannot write ") + path);
+    }
+    return 0;
+}
+
+int key(Display* display, Window window, const char* name) {
+    KeySym keysym = XStringToKeysym(name);
+    if (keysym == NoSymbol) {
+        fail(std::string("unknown keysym: ") + name);
+    }
+    KeyCode code = XKeysymToKeycode(display, keysym);
+    if (code == 0) {
+        fail(std::string("no key produces ") + name);
+    }
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+        fail("the X server lacks the XTEST extension");
+    }
+    attributesOf(display, window);
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    sync(display, "cannot focus window");
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    sync(display, "cannot send key");
+    return 0;
+}
+
+int printPid(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    int status = XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type,
+                                    &format, &count, &remaining, &data);
+    sync(display, "cannot read _NET_WM_PID");
+    if (status != Success || data == nullptr || count != 1 || format != 32) {
+        if (data != nullptr) {
+            XFree(data);
+        }
+        fail("window has no _NET_WM_PID");
+    }
+    unsigned long pid = *reinterpret_cast<unsigned long*>(data);
+    XFree(data);
+    std::printf("%lu\n", pid);
+    return 0;
+}
+
+void usage() {
+    std::fputs(
+        "usage: xwin wait <title> [timeout_seconds=20]\n"
+        "       xwin size <id>\n"
+        "       xwin resize <id> <W> <H>\n"
+        "       xwin close <id>\n"
+        "       xwin capture <id> <out.ppm>\n"
+        "       xwin key <id> <keysym name>\n"
+        "       xwin pid <id>\n",
+        stderr);
+    std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        usage();
+    }
+    std::string command = argv[1];
+    auto needs = [&](int count) {
+        if (argc != count) {
+            usage();
+        }
+    };
+    if (command == "wait") {
+        if (argc != 3 && argc != 4) {
+            usage();
+        }
+        double timeout = 20;
+        if (argc == 4) {
+            char* end = nullptr;
+            timeout = std::strtod(argv[3], &end);
+            if (end == argv[3] || *end != '\0' || timeout < 0) {
+                fail(std::string("bad timeout: ") + argv[3]);
+            }
+        }
+        return waitFor(openDisplay(), argv[2], timeout);
+    }
+    if (command == "size") {
+        needs(3);
+        return printSize(openDisplay(), parseWindow(argv[2]));
+    }
+    if (command == "resize") {
+        needs(5);
+        Window window = parseWindow(argv[2]);
+        return resize(openDisplay(), window, parseNumber(argv[3], "width"),
+                      parseNumber(argv[4], "height"));
+    }
+    if (command == "close") {
+        needs(3);
+        return close(openDisplay(), parseWindow(argv[2]));
+    }
+    if (command == "capture") {
+        needs(4);
+        return capture(openDisplay(), parseWindow(argv[2]), argv[3]);
+    }
+    if (command == "key") {
+        needs(4);
+        return key(openDisplay(), parseWindow(argv[2]), argv[3]);
+    }
+    if (command == "pid") {
+        needs(3);
+        return printPid(openDisplay(), parseWindow(argv[2]));
+    }
+    usage();
+}
