@@ -130,7 +130,9 @@ struct TouchEventInfo {
     X(NativeHandle, alc_get_current_context, (), ())                                           \
     X(NativeHandle, alc_get_contexts_device, (NativeHandle context), (context))                \
     X(void, alc_destroy_context, (NativeHandle context), (context))                            \
-    X(int, alc_close_device, (NativeHandle device), (device))
+    X(int, alc_close_device, (NativeHandle device), (device))                                  \
+    /* The text of the module's last failure, "" when none; owned by the module. */            \
+    X(const char*, get_last_error, (), ())
 
 // Declarations of the exports, for the module's own sources: expand both
 // NATIVE_OPERATIONS(NATIVE_DECLARE_OPERATION) and GL_FUNCTIONS(NATIVE_DECLARE_GL).
