@@ -52,7 +52,8 @@ Display* openDisplay() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         const char* name = std::getenv("DISPLAY");
-        fail(std::string("cannot open display ") + (name != nullptr ? name : "(DISPLAY unset)"));
+        bool unset = name == nullptr || *name == '\0';
+        fail(std::string("cannot open display ") + (unset ? "(DISPLAY unset)" : name));
     }
     XSetErrorHandler(recordXError);
     return display;
