@@ -1,0 +1,7 @@
+#pragma once
+
+// The empty root of the framework's application classes.
+class Module {
+public:
+    virtual ~Module() = default;
+};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "Error.h"
+#include "native/NativeApi.h"
+
+namespace native {
+
+// The program's table of bound operations; a pointer stays null when its
+// operation is absent from the module.
+struct Bindings {
+#define CARVE_BINDING(ret, name, params, args) ret(*name) params = nullptr;
+    NATIVE_OPERATIONS(CARVE_BINDING)
+#undef CARVE_BINDING
+#define CARVE_GL_BINDING(ret, webglName, name, params, args) ret(*gl_##name) params = nullptr;
+    GL_FUNCTIONS(CARVE_GL_BINDING)
+#undef CARVE_GL_BINDING
+};
+
+extern Bindings bindings;
+
+// "libnativelayer.so" or "nativelayer.dll".
+const char* moduleFileName();
+
+// Binds every operation by name from the module, in list order. A module found
+// nowhere leaves the first operation absent and raises on the next.
+void bindNativeOperations();
+void bindNativeOperations(const std::string& moduleFileName);
+
+// Native callbacks must not let an exception cross the module's C boundary: the
+// trampoline keeps it here, later callbacks of the same native call do nothing,
+// and the call wrapper raises it again once the native operation has returned.
+bool callbackErrorPending();
+void keepCallbackError(std::exception_ptr error);
+void rethrowCallbackError();
+
+template <void (*Callback)()>
+void callback() noexcept {
+    if (callbackErrorPending()) {
+        return;
+    }
+    try {
+        Callback();
+    } catch (...) {
+        keepCallbackError(std::current_exception());
+    }
+}
+
+namespace detail {
+template <class R, class... P>
+struct Call {
+    R (*function)(P...);
+
+    template <class... A>
+    R operator()(A&&... arguments) const {
+        if (!function) {
+            throw Error("Null Function Pointer");
+        }
+        if constexpr (std::is_void_v<R>) {
+            function(std::forward<A>(arguments)...);
+            rethrowCallbackError();
+        } else {
+            R result = function(std::forward<A>(arguments)...);
+            rethrowCallbackError();
+            return result;
+        }
+    }
+};
+template <class R, class... P>
+Call(R (*)(P...)) -> Call<R, P...>;
+
+// GL functions never call back, so they skip the pending-error check.
+template <class R, class... P>
+struct GlCall {
+    R (*function)(P...);
+
+    template <class... A>
+    R operator()(A&&... arguments) const {
+        if (!function) {
+            throw Error("Null Function Pointer");
+        }
+        return function(std::forward<A>(arguments)...);
+    }
+};
+template <class R, class... P>
+GlCall(R (*)(P...)) -> GlCall<R, P...>;
+}  // namespace detail
+
+// Call wrappers: raise "Null Function Pointer" when the operation is absent.
+#define CARVE_WRAPPER(ret, name, params, args) \
+    inline ret name params { return detail::Call{bindings.name} args; }
+NATIVE_OPERATIONS(CARVE_WRAPPER)
+#undef CARVE_WRAPPER
+#define CARVE_GL_WRAPPER(ret, webglName, name, params, args) \
+    inline ret gl_##name params { return detail::GlCall{bindings.gl_##name} args; }
+GL_FUNCTIONS(CARVE_GL_WRAPPER)
+#undef CARVE_GL_WRAPPER
+
+}  // namespace native

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include "Event.h"
+#include "RenderContext.h"
+#include "native/NativeApi.h"
+
+class Window;
+
+class Renderer {
+public:
+    explicit Renderer(Window& window);
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    std::optional<RenderContext> context;
+    NativeHandle handle = nullptr;
+    Window& window;
+
+    virtual void create();
+    virtual void createContext();
+    virtual void dispatch();
+    virtual void flip();
+
+    // Runs the render dispatch of every window's renderer of the current application.
+    static void render();
+
+    // Process-wide state.
+    static Event<> onRenderContextLost;
+    static Event<RenderContext&> onRenderContextRestored;
+    static Event<RenderContext&> onRender;
+    static RenderEventInfo eventInfo;
+    static bool registered;
+    static Renderer* registeredRenderer_;  // the renderer whose dispatch the native layer calls
+};
