@@ -1,0 +1,76 @@
+#include "NativeBindings.h"
+
+#include "ModuleLoader.h"
+
+namespace native {
+
+Bindings bindings;
+
+namespace {
+std::exception_ptr pendingCallbackError;
+
+class Binder {
+public:
+    explicit Binder(std::string fileName) : fileName_(std::move(fileName)) {}
+
+    // The first lookup that finds no module leaves its operation absent; the
+    // next one gives up.
+    template <class F>
+    void bind(F*& slot, const char* exportName) {
+        slot = nullptr;
+        if (!module_) {
+            module_ = openNativeModule(fileName_);
+            if (!module_) {
+                if (triedOnce_) {
+                    throw Error("Could not load module " + fileName_ + " (" + exportName + ")");
+                }
+                triedOnce_ = true;
+                return;
+            }
+        }
+        slot = reinterpret_cast<F*>(findModuleExport(module_, exportName));
+    }
+
+private:
+    std::string fileName_;
+    void* module_ = nullptr;
+    bool triedOnce_ = false;
+};
+}  // namespace
+
+const char* moduleFileName() {
+#if defined(_WIN32)
+    return "nativelayer.dll";
+#else
+    return "libnativelayer.so";
+#endif
+}
+
+void bindNativeOperations() { bindNativeOperations(moduleFileName()); }
+
+void bindNativeOperations(const std::string& fileName) {
+    bindings = Bindings{};
+    Binder binder(fileName);
+#define CARVE_BIND(ret, name, params, args) binder.bind(bindings.name, "native_" #name);
+    NATIVE_OPERATIONS(CARVE_BIND)
+#undef CARVE_BIND
+#define CARVE_GL_BIND(ret, webglName, name, params, args) binder.bind(bindings.gl_##name, "native_gl_" #name);
+    GL_FUNCTIONS(CARVE_GL_BIND)
+#undef CARVE_GL_BIND
+}
+
+bool callbackErrorPending() { return static_cast<bool>(pendingCallbackError); }
+
+void keepCallbackError(std::exception_ptr error) {
+    if (!pendingCallbackError) {
+        pendingCallbackError = std::move(error);
+    }
+}
+
+void rethrowCallbackError() {
+    if (pendingCallbackError) {
+        std::rethrow_exception(std::exchange(pendingCallbackError, nullptr));
+    }
+}
+
+}  // namespace native

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "frame/Application.h"
+
+class Main : public Application {};

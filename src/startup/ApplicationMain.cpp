@@ -1,0 +1,64 @@
+#include "ApplicationMain.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "Platform.h"
+#include "frame/NativeBindings.h"
+#include "maze/Main.h"
+
+Config ApplicationMain::config;
+std::unique_ptr<Preloader> ApplicationMain::preloader;
+Application* ApplicationMain::app = nullptr;
+int ApplicationMain::exitStatus = 0;
+
+Config startupConfig() {
+    return Config{
+        {"antialiasing", 0},
+        {"background", 0},
+        {"borderless", false},
+        {"depthBuffer", false},
+        {"fps", 30},
+        {"fullscreen", false},
+        {"height", 600},
+        {"orientation", std::string()},
+        {"resizable", true},
+        {"stencilBuffer", false},
+        {"title", std::string("carveLabyrinth")},
+        {"vsync", false},
+        {"width", 800},
+    };
+}
+
+void ApplicationMain::main() {
+    config = startupConfig();
+    create();
+}
+
+void ApplicationMain::create() {
+    preloader = std::make_unique<Preloader>();
+    preloader->onComplete = &ApplicationMain::start;
+    preloader->create(config);
+}
+
+void ApplicationMain::start() {
+    app = new Main();
+    app->create(config);
+    exitStatus = app->exec();
+}
+
+int runProgram() {
+    prepareStandardStreams();
+    try {
+        native::bindNativeOperations();
+        ApplicationMain::main();
+        std::fflush(nullptr);
+        return ApplicationMain::exitStatus;
+    } catch (const std::exception& error) {
+        showFatalError(error.what());
+    } catch (...) {
+        showFatalError("Unknown error");
+    }
+    // A failure must not look like success to whoever started the program.
+    return 1;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "Preloader.h"
+#include "frame/Config.h"
+
+class Application;
+
+// The program's built-in configuration record.
+Config startupConfig();
+
+class ApplicationMain {
+public:
+    static void main();
+    static void create();
+    static void start();
+
+    static Config config;
+    static std::unique_ptr<Preloader> preloader;
+    // Kept until the process ends; never destroyed, so no static destructor
+    // runs against the frame's process-wide state at exit.
+    static Application* app;
+    static int exitStatus;
+};
+
+// Everything from binding the native module to the end of the loop, inside the
+// top-level error handler. Returns the process exit status.
+int runProgram();
