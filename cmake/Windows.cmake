@@ -1,0 +1,13 @@
+# Settings for the 32-bit Windows build (MinGW-w64, see cmake/mingw-w64-i686.cmake).
+
+# The program and its module must run on a bare Windows: the C and C++
+# run-times and winpthread are linked into each of the two files.
+add_link_options(-static -static-libgcc -static-libstdc++)
+# Windows 7 is the oldest system the program looks for; the headers then
+# hide nothing it uses.
+add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)
+
+# Test executables cannot run on the build machine; their test lists are read
+# when ctest runs them (through Wine), not after linking.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine-run.sh)

@@ -1,0 +1,53 @@
+#include "Win32Module.h"
+
+NATIVE_OPERATIONS(NATIVE_DECLARE_OPERATION)
+
+namespace win32 {
+
+namespace {
+std::string lastError;
+}
+
+void setLastError(const std::string& text) { lastError = text; }
+
+void setLastSystemError(const std::string& what) {
+    DWORD code = GetLastError();
+    char* message = nullptr;
+    DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<char*>(&message), 0, nullptr);
+    std::string text = what + ": ";
+    if (length > 0 && message != nullptr) {
+        text.append(message, length);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
+            text.pop_back();
+        }
+    } else {
+        text += "system error " + std::to_string(code);
+    }
+    LocalFree(message);
+    lastError = text;
+}
+
+std::wstring widen(const char* text) {
+    if (text == nullptr || *text == '\0') {
+        return {};
+    }
+    // Text that is not UTF-8 is taken in the system's code page rather than lost.
+    UINT codePage = CP_UTF8;
+    DWORD check = MB_ERR_INVALID_CHARS;
+    int length = MultiByteToWideChar(codePage, check, text, -1, nullptr, 0);
+    if (length <= 0) {
+        codePage = CP_ACP;
+        check = 0;
+        length = MultiByteToWideChar(codePage, check, text, -1, nullptr, 0);
+    }
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, check, text, -1, wide.data(), length);
+    wide.resize(static_cast<size_t>(length - 1));
+    return wide;
+}
+
+}  // namespace win32
+
+const char* native_get_last_error() { return win32::lastError.c_str(); }

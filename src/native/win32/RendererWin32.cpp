@@ -1,0 +1,151 @@
+// The OpenGL context of a window (WGL) and the binding of its functions.
+#include <cstring>
+#include <string>
+
+#include "GlEntryPoints.h"
+
+namespace win32 {
+
+GlEntryPoints gl;
+
+namespace {
+
+Win32Renderer* current = nullptr;
+
+template <typename Function>
+void assign(Function& target, PROC address) {
+    static_assert(sizeof target == sizeof address);
+    std::memcpy(&target, &address, sizeof address);
+}
+
+// wglGetProcAddress knows only what lies past OpenGL 1.1 (and answers some
+// failures with small integers); the 1.1 functions come from opengl32.dll.
+PROC findGlFunction(HMODULE opengl, const char* name) {
+    PROC address = wglGetProcAddress(name);
+    auto value = reinterpret_cast<INT_PTR>(address);
+    if (value >= -1 && value <= 3) {
+        address = GetProcAddress(opengl, name);
+    }
+    return address;
+}
+
+bool bindEntryPoints() {
+    HMODULE opengl = GetModuleHandleW(L"opengl32.dll");
+    GlEntryPoints bound;
+    std::string missing;
+#define GL_BIND_ENTRY_POINT(name, required)                                      \
+    if (PROC address = findGlFunction(opengl, "gl" #name)) {                     \
+        assign(bound.name, address);                                             \
+    } else if (PROC extension = findGlFunction(opengl, "gl" #name "EXT")) {      \
+        assign(bound.name, extension);                                           \
+    } else if (required && missing.empty()) {                                    \
+        missing = "gl" #name;                                                    \
+    }
+    GL_ENTRY_POINTS(GL_BIND_ENTRY_POINT)
+#undef GL_BIND_ENTRY_POINT
+    if (!missing.empty()) {
+        auto version = reinterpret_cast<const char*>(bound.GetString(GL_VERSION));
+        setLastError("OpenGL 2.0 is needed, but the driver (OpenGL " + std::string(version ? version : "unknown") +
+                     ") lacks " + missing);
+        return false;
+    }
+    bound.framebufferObjects = bound.GenFramebuffers != &Absent<decltype(&::glGenFramebuffers)>::call;
+    bound.shaderPrecisionFormat =
+        bound.GetShaderPrecisionFormat != &Absent<decltype(&::glGetShaderPrecisionFormat)>::call;
+    gl = bound;
+    return true;
+}
+
+void applySwapInterval(bool vsync) {
+    PROC address = wglGetProcAddress("wglSwapIntervalEXT");
+    if (address == nullptr) {
+        return;
+    }
+    BOOL(WINAPI * swapInterval)(int) = nullptr;
+    assign(swapInterval, address);
+    // Without vsync the module paces frames itself; the driver must not wait too.
+    swapInterval(vsync ? 1 : 0);
+}
+
+}  // namespace
+
+const PIXELFORMATDESCRIPTOR* currentPixelFormat() { return current ? &current->format : nullptr; }
+
+Win32Renderer* createRenderer(Win32Window* window) {
+    if (window == nullptr || window->hwnd == nullptr) {
+        setLastError("renderer_create: no window");
+        return nullptr;
+    }
+    HDC dc = GetDC(window->hwnd);
+    if (dc == nullptr) {
+        setLastSystemError("GetDC");
+        return nullptr;
+    }
+    PIXELFORMATDESCRIPTOR wanted{};
+    wanted.nSize = sizeof wanted;
+    wanted.nVersion = 1;
+    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    wanted.iPixelType = PFD_TYPE_RGBA;
+    wanted.cColorBits = 32;
+    wanted.cAlphaBits = 8;
+    wanted.cDepthBits = (window->flags & WINDOW_FLAG_DEPTH_BUFFER) ? 24 : 0;
+    wanted.cStencilBits = (window->flags & WINDOW_FLAG_STENCIL_BUFFER) ? 8 : 0;
+    wanted.iLayerType = PFD_MAIN_PLANE;
+
+    // A window takes one pixel format for life; a second renderer reuses it.
+    int format = GetPixelFormat(dc);
+    if (format == 0) {
+        format = ChoosePixelFormat(dc, &wanted);
+        if (format == 0) {
+            setLastSystemError("ChoosePixelFormat");
+            return nullptr;
+        }
+        if (!SetPixelFormat(dc, format, &wanted)) {
+            setLastSystemError("SetPixelFormat");
+            return nullptr;
+        }
+    }
+    auto* renderer = new Win32Renderer;
+    renderer->window = window;
+    renderer->dc = dc;
+    DescribePixelFormat(dc, format, sizeof renderer->format, &renderer->format);
+
+    renderer->context = wglCreateContext(dc);
+    if (renderer->context == nullptr) {
+        setLastSystemError("wglCreateContext");
+        delete renderer;
+        return nullptr;
+    }
+    if (!wglMakeCurrent(dc, renderer->context)) {
+        setLastSystemError("wglMakeCurrent");
+        wglDeleteContext(renderer->context);
+        delete renderer;
+        return nullptr;
+    }
+    if (!bindEntryPoints()) {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(renderer->context);
+        delete renderer;
+        return nullptr;
+    }
+    applySwapInterval((window->flags & WINDOW_FLAG_VSYNC) != 0);
+    current = renderer;
+    window->renderer = renderer;
+    return renderer;
+}
+
+void releaseRenderer(Win32Renderer* renderer) {
+    if (renderer == nullptr || renderer->context == nullptr) {
+        return;
+    }
+    if (wglGetCurrentContext() == renderer->context) {
+        wglMakeCurrent(nullptr, nullptr);
+    }
+    wglDeleteContext(renderer->context);
+    renderer->context = nullptr;
+    if (current == renderer) {
+        current = nullptr;
+    }
+}
+
+}  // namespace win32
