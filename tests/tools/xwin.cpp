@@ -7,6 +7,7 @@
 //   xwin close <id>                          sends WM_DELETE_WINDOW
 //   xwin capture <id> <out.ppm>              binary PPM (P6) of the client area
 //   xwin key <id> <keysym name>              focuses, then presses and releases
+//   xwin click <id> <x> <y> [button=1]       moves the pointer there, presses and releases
 //   xwin pid <id>                            prints _NET_WM_PID
 //
 // Exit status 0 on success, 1 with a message on stderr on failure.
@@ -233,6 +234,14 @@ int capture(Display* display, Window window, const char* path) {
     return 0;
 }
 
+bool haveXTest(Display* display) {
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    return XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor) != 0;
+}
+
 int key(Display* display, Window window, const char* name) {
     KeySym keysym = XStringToKeysym(name);
     if (keysym == NoSymbol) {
@@ -242,11 +251,7 @@ int key(Display* display, Window window, const char* name) {
     if (code == 0) {
         fail(std::string("no key produces ") + name);
     }
-    int eventBase = 0;
-    int errorBase = 0;
-    int major = 0;
-    int minor = 0;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+    if (!haveXTest(display)) {
         fail("the X server lacks the XTEST extension");
     }
     attributesOf(display, window);
@@ -256,6 +261,32 @@ int key(Display* display, Window window, const char* name) {
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     sync(display, "cannot send key");
+    return 0;
+}
+
+int click(Display* display, Window window, long x, long y, long button) {
+    if (button < 1 || button > 9) {
+        fail("button must be 1 to 9");
+    }
+    if (!haveXTest(display)) {
+        fail("the X server lacks the XTEST extension");
+    }
+    attributesOf(display, window);
+    XRaiseWindow(display, window);
+    // XTest moves in screen coordinates; the window may sit anywhere.
+    int screenX = 0;
+    int screenY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), static_cast<int>(x), static_cast<int>(y),
+                          &screenX, &screenY, &child);
+    sync(display, "cannot place pointer");
+    XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime);
+    XSync(display, False);
+    // A pause lets the client take the motion before the press, as a hand would.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+    sync(display, "cannot click");
     return 0;
 }
 
@@ -289,6 +320,7 @@ void usage() {
         "       xwin close <id>\n"
         "       xwin capture <id> <out.ppm>\n"
         "       xwin key <id> <keysym name>\n"
+        "       xwin click <id> <x> <y> [button=1]\n"
         "       xwin pid <id>\n",
         stderr);
     std::exit(1);
@@ -341,6 +373,14 @@ int main(int argc, char** argv) {
     if (command == "key") {
         needs(4);
         return key(openDisplay(), parseWindow(argv[2]), argv[3]);
+    }
+    if (command == "click") {
+        if (argc != 5 && argc != 6) {
+            usage();
+        }
+        Window window = parseWindow(argv[2]);
+        long button = argc == 6 ? parseNumber(argv[5], "button") : 1;
+        return click(openDisplay(), window, parseNumber(argv[3], "x"), parseNumber(argv[4], "y"), button);
     }
     if (command == "pid") {
         needs(3);
