@@ -1,0 +1,301 @@
+// The real module under a private X server: the window as the X server sees
+// it, the frame callbacks, and events made from outside the process.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "SdlSession.h"
+
+// Xlib's macros (None, Bool, Status) would break GoogleTest's headers above.
+#include <SDL_keycode.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct XConnection {
+    Display* display = XOpenDisplay(nullptr);
+    ~XConnection() {
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+    }
+};
+
+Window windowId(const std::string& title = "carveLabyrinth") {
+    return std::strtoul(xwin("wait " + title + " 10").c_str(), nullptr, 10);
+}
+
+TEST(SdlWindow, AppearsWithTitleClientSizeAndOwner) {
+    SdlSession sdl(NATIVELAYER_PATH);
+    ASSERT_TRUE(sdl.ready());
+    std::string id = xwin("wait carveLabyrinth 10");
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(xwin("size " + id), "800 600");
+    EXPECT_EQ(xwin("pid " + id), std::to_string(getpid()));
+}
+
+// What the flag word asks of the window, as a window manager would read it.
+TEST(SdlWindow, FlagWordShapesTheWindow) {
+    struct Case {
+        int flags;
+        bool resizable;
+        bool decorated;
+    };
+    const Case cases[] = {
+        {0, false, true},
+        {WINDOW_FLAG_RESIZABLE, true, true},
+        {WINDOW_FLAG_BORDERLESS | WINDOW_FLAG_RESIZABLE, true, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.flags);
+        SdlSession sdl(NATIVELAYER_PATH, each.flags, "flagged", 320, 200);
+        ASSERT_TRUE(sdl.ready());
+        Window id = windowId("flagged");
+        XConnection x;
+        ASSERT_NE(x.display, nullptr);
+        XSizeHints hints{};
+        long supplied = 0;
+        ASSERT_NE(XGetWMNormalHints(x.display, id, &hints, &supplied), 0);
+        bool fixed = (hints.flags & PMinSize) && (hints.flags & PMaxSize) && hints.min_width == hints.max_width &&
+                     hints.min_height == hints.max_height;
+        EXPECT_EQ(!fixed, each.resizable);
+
+        Atom motif = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        bool decorated = true;
+        if (XGetWindowProperty(x.display, id, motif, 0, 5, False, AnyPropertyType, &type, &format, &count,
+                               &remaining, &data) == Success &&
+            data != nullptr) {
+            auto* fields = reinterpret_cast<long*>(data);
+            // flags, functions, decorations: decorations count only when their flag bit is set.
+            decorated = count < 3 || (fields[0] & 2) == 0 || fields[2] != 0;
+            XFree(data);
+        }
+        EXPECT_EQ(decorated, each.decorated);
+        EXPECT_EQ(sdl.quitNow(), 0);
+    }
+}
+
+TEST(SdlWindow, BufferFlagsGiveDepthStencilAndAnyAntialiasing) {
+    int flags = WINDOW_FLAG_RESIZABLE | WINDOW_FLAG_VSYNC | WINDOW_FLAG_HW_AA_HIRES | WINDOW_FLAG_DEPTH_BUFFER |
+                WINDOW_FLAG_STENCIL_BUFFER;
+    SdlSession sdl(NATIVELAYER_PATH, flags);
+    ASSERT_TRUE(sdl.ready());
+    GLContextAttributes attributes;
+    sdl.native.gl_get_context_attributes(&attributes);
+    EXPECT_EQ(attributes.depth, 1);
+    EXPECT_EQ(attributes.stencil, 1);
+    EXPECT_TRUE(sdl.pumpUntil([&] { return sdl.countOf('R') >= 2; }));
+}
+
+TEST(SdlWindow, FramesAreUpdateThenRenderWithRealDeltaTimes) {
+    SdlSession sdl(NATIVELAYER_PATH);
+    ASSERT_TRUE(sdl.ready());
+    sdl.pumpFor(0.6);
+    std::vector<Received> frames;
+    for (const Received& each : session::received) {
+        if (each.kind == 'U' || each.kind == 'R') {
+            frames.push_back(each);
+        }
+    }
+    ASSERT_GE(frames.size(), 10u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        ASSERT_EQ(frames[i].kind, i % 2 == 0 ? 'U' : 'R') << "at " << i;
+        if (frames[i].kind == 'R') {
+            EXPECT_EQ(frames[i].type, RENDER);
+        }
+    }
+    EXPECT_EQ(frames[0].a, 0) << "the first update has no previous one";
+    // Each deltaTime is the time since the previous update; whole milliseconds
+    // carry their remainder, so the sum tracks the clock.
+    long long summed = 0;
+    for (std::size_t i = 2; i < frames.size(); i += 2) {
+        EXPECT_GE(frames[i].a, 1) << "at " << i;
+        summed += frames[i].a;
+        auto measured = std::chrono::duration_cast<std::chrono::milliseconds>(frames[i].when - frames[0].when).count();
+        EXPECT_NEAR(static_cast<double>(summed), static_cast<double>(measured), 2.0) << "at " << i;
+    }
+    // Paced, not spinning: the loop waits between frames.
+    int frameCount = sdl.countOf('U');
+    EXPECT_LE(frameCount, 0.6 * 60 * 1.1 + 2);
+    EXPECT_LE(sdl.updateCalls, 3 * frameCount + 30);
+}
+
+TEST(SdlWindow, ResizeFromOutsideArrivesInPixels) {
+    SdlSession sdl(NATIVELAYER_PATH);
+    ASSERT_TRUE(sdl.ready());
+    std::string id = xwin("wait carveLabyrinth 10");
+    ASSERT_FALSE(id.empty());
+    sdl.pumpUntil([&] { return sdl.countOf('R') >= 1; });
+    xwin("resize " + id + " 640 480");
+    auto resizedTo640 = [] {
+        for (const Received& each : session::received) {
+            if (each.kind == 'W' && each.type == WINDOW_RESIZE && each.a == 640 && each.b == 480) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(sdl.pumpUntil(resizedTo640));
+    EXPECT_EQ(xwin("size " + id), "640 480");
+    int rendered = sdl.countOf('R');
+    EXPECT_TRUE(sdl.pumpUntil([&] { return sdl.countOf('R') > rendered; })) << "frames go on after a resize";
+}
+
+TEST(SdlWindow, CloseRequestEndsTheLoopWithStatusZero) {
+    SdlSession sdl(NATIVELAYER_PATH);
+    ASSERT_TRUE(sdl.ready());
+    std::string id = xwin("wait carveLabyrinth 10");
+    ASSERT_FALSE(id.empty());
+    sdl.pumpUntil([&] { return sdl.countOf('R') >= 1; });
+    xwin("close " + id);
+    EXPECT_TRUE(sdl.pumpUntil([&] { return sdl.ended; }));
+    EXPECT_TRUE(sdl.sawWindowEvent(WINDOW_CLOSE));
+    EXPECT_EQ(sdl.native.application_update(sdl.application), 0) << "stays ended";
+    EXPECT_EQ(sdl.quitNow(), 0);
+    EXPECT_NE(runCommand(std::string(XWIN_PATH) + " wait carveLabyrinth 0.2 2>/dev/null").status, 0)
+        << "the window is gone after quit";
+}
+
+// An unmapped window shows nothing, so no frames are made until it is back;
+// the loop sleeps in the meantime.
+TEST(SdlWindow, HiddenWindowPausesFrames) {
+    SdlSession sdl(NATIVELAYER_PATH);
+    ASSERT_TRUE(sdl.ready());
+    Window id = windowId();
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(sdl.pumpUntil([&] { return sdl.sawWindowEvent(WINDOW_ACTIVATE) && sdl.countOf('R') >= 2; }));
+    XConnection x;
+    ASSERT_NE(x.display, nullptr);
+    XUnmapWindow(x.display, id);
+    XSync(x.display, False);
+    ASSERT_TRUE(sdl.pumpUntil([&] { return sdl.sawWindowEvent(WINDOW_DEACTIVATE); }));
+
+    int callsWhenHidden = sdl.updateCalls;
+    std::thread remap([id] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        XConnection other;
+        XMapWindow(other.display, id);
+        XSync(other.display, False);
+    });
+    auto activatedAgain = [&] {
+        std::size_t activations = 0;
+        for (const Received& each : session::received) {
+            activations += each.kind == 'W' && each.type == WINDOW_ACTIVATE ? 1 : 0;
+        }
+        return activations >= 2;
+    };
+    bool back = sdl.pumpUntil(activatedAgain);
+    remap.join();
+    ASSERT_TRUE(back);
+    EXPECT_LE(sdl.updateCalls - callsWhenHidden, 10) << "the loop waits while hidden";
+    int framesWhileHidden = 0;
+    bool hidden = false;
+    for (const Received& each : session::received) {
+        if (each.kind == 'W' && (each.type == WINDOW_DEACTIVATE || each.type == WINDOW_ACTIVATE)) {
+            hidden = each.type == WINDOW_DEACTIVATE;
+        }
+        framesWhileHidden += hidden && (each.kind == 'U' || each.kind == 'R') ? 1 : 0;
+    }
+    EXPECT_EQ(framesWhileHidden, 0);
+    int framesWhenBack = sdl.countOf('R');
+    EXPECT_TRUE(sdl.pumpUntil([&] { return sdl.countOf('R') > framesWhenBack + 1; })) << "frames resume";
+}
+
+TEST(SdlWindow, KeysArriveWithSdlKeyCodes) {
+    SdlSession sdl(NATIVELAYER_PATH);
+    ASSERT_TRUE(sdl.ready());
+    std::string id = xwin("wait carveLabyrinth 10");
+    ASSERT_FALSE(id.empty());
+    xwin("key " + id + " Return");
+    xwin("key " + id + " a");
+    auto keys = [] {
+        std::vector<Received> found;
+        for (const Received& each : session::received) {
+            if (each.kind == 'K') {
+                found.push_back(each);
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(sdl.pumpUntil([&] { return keys().size() >= 4; }));
+    std::vector<Received> seen = keys();
+    const int expected[][2] = {{KEY_DOWN, SDLK_RETURN}, {KEY_UP, SDLK_RETURN}, {KEY_DOWN, SDLK_a}, {KEY_UP, SDLK_a}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(seen[i].type, expected[i][0]) << "at " << i;
+        EXPECT_EQ(seen[i].a, expected[i][1]) << "at " << i;
+        EXPECT_EQ(seen[i].b & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT), 0) << "at " << i;
+    }
+    EXPECT_TRUE(sdl.sawWindowEvent(WINDOW_FOCUS_IN));
+}
+
+TEST(SdlWindow, MouseButtonsAndPositionsArriveInPixels) {
+    SdlSession sdl(NATIVELAYER_PATH);
+    ASSERT_TRUE(sdl.ready());
+    std::string id = xwin("wait carveLabyrinth 10");
+    ASSERT_FALSE(id.empty());
+    // Lets the pointer's entry into the new window pass before the clicks.
+    sdl.pumpFor(0.2);
+    struct Click {
+        int x, y, xButton, button;
+    };
+    const Click clicks[] = {{100, 50, 1, 0}, {200, 300, 2, 1}, {799, 599, 3, 2}};
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.xButton);
+        session::received.clear();
+        xwin("click " + id + " " + std::to_string(click.x) + " " + std::to_string(click.y) + " " +
+             std::to_string(click.xButton));
+        auto clicked = [] {
+            for (const Received& each : session::received) {
+                if (each.kind == 'M' && each.type == MOUSE_UP) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        ASSERT_TRUE(sdl.pumpUntil(clicked));
+        std::vector<Received> mouse;
+        for (const Received& each : session::received) {
+            if (each.kind == 'M') {
+                mouse.push_back(each);
+            }
+        }
+        ASSERT_GE(mouse.size(), 3u);
+        const Received& move = mouse[mouse.size() - 3];
+        const Received& down = mouse[mouse.size() - 2];
+        const Received& up = mouse[mouse.size() - 1];
+        EXPECT_EQ(move.type, MOUSE_MOVE);
+        EXPECT_EQ(move.a, -1) << "no button held while moving";
+        EXPECT_EQ(down.type, MOUSE_DOWN);
+        EXPECT_EQ(up.type, MOUSE_UP);
+        for (const Received* each : {&move, &down, &up}) {
+            EXPECT_DOUBLE_EQ(each->x, click.x);
+            EXPECT_DOUBLE_EQ(each->y, click.y);
+        }
+        EXPECT_EQ(down.a, click.button);
+        EXPECT_EQ(up.a, click.button);
+    }
+}
+
+TEST(SdlWindow, ExceptionFromACallbackEndsTheLoopInsteadOfCrossing) {
+    SdlSession sdl(NATIVELAYER_PATH);
+    ASSERT_TRUE(sdl.ready());
+    session::onUpdate = [] { throw std::runtime_error("update went wrong"); };
+    EXPECT_TRUE(sdl.pumpUntil([&] { return sdl.ended; }));
+    EXPECT_EQ(sdl.countOf('R'), 0) << "no render after the failed update";
+    EXPECT_NE(std::string(sdl.native.get_last_error()).find("update went wrong"), std::string::npos);
+    EXPECT_EQ(sdl.quitNow(), 1);
+}
+
+}  // namespace
