@@ -1,0 +1,109 @@
+#include "maze/Image.h"
+
+#include <climits>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+UInt8Array::UInt8Array(int length)
+    : store([length] {
+          if (length < 0) throw std::length_error("A byte array cannot have " + std::to_string(length) + " elements");
+          // calloc hands out zeroed pages without touching them, so a large
+          // image costs one pass (its fill), not two.
+          void* bytes = std::calloc(length > 0 ? static_cast<std::size_t>(length) : 1, 1);
+          if (!bytes) throw std::bad_alloc();
+          return std::shared_ptr<std::uint8_t[]>(static_cast<std::uint8_t*>(bytes), [](std::uint8_t* p) { std::free(p); });
+      }()),
+      byteOffset(0),
+      byteLength(length),
+      length(length) {}
+
+ImageBuffer::ImageBuffer(std::shared_ptr<UInt8Array> data, int width, int height, int bitsPerPixel)
+    : bitsPerPixel(bitsPerPixel), data(std::move(data)), height(height), width(width) {}
+
+struct Image::Parts {
+    std::shared_ptr<ImageBuffer> buffer;
+    int offsetX;
+    int offsetY;
+    int width;
+    int height;
+    ImageType type;
+    bool created;
+};
+
+namespace {
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+std::shared_ptr<ImageBuffer> createBuffer(int width, int height) {
+    const auto bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+    if (bytes > static_cast<std::uint64_t>(INT_MAX))
+        throw std::length_error("Image of " + sizeText(width, height) + " needs " + std::to_string(bytes) +
+                                " bytes, more than the " + std::to_string(INT_MAX) + " an image can hold");
+    try {
+        return std::make_shared<ImageBuffer>(std::make_shared<UInt8Array>(static_cast<int>(bytes)), width, height);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Out of memory for an image of " + sizeText(width, height) + " (" +
+                                 std::to_string(bytes) + " bytes)");
+    }
+}
+
+// Pixel access indexes the buffer without further checks, so an adopted buffer
+// must cover every pixel the image can address.
+void checkFits(const ImageBuffer& buffer, int offsetX, int offsetY, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const auto needed = std::int64_t{buffer.width} * buffer.height * 4;
+    const std::int64_t held = buffer.data ? buffer.data->length : 0;
+    if (offsetX < 0 || offsetY < 0 || std::int64_t{offsetX} + width > buffer.width ||
+        std::int64_t{offsetY} + height > buffer.height || held < needed)
+        throw std::invalid_argument("Image of " + sizeText(width, height) + " at (" + std::to_string(offsetX) + ", " +
+                                    std::to_string(offsetY) + ") does not fit its buffer of " +
+                                    sizeText(buffer.width, buffer.height) + " holding " + std::to_string(held) +
+                                    " bytes");
+}
+
+}  // namespace
+
+Image::Image(std::shared_ptr<ImageBuffer> buffer, int offsetX, int offsetY, int width, int height,
+             std::optional<std::int32_t> color, std::optional<ImageType> type)
+    : Image(
+          [&] {
+              Parts parts{std::move(buffer), offsetX, offsetY, width, height, type ? *type : defaultImageType(), false};
+              if (parts.buffer) {
+                  if (parts.width == 0) parts.width = parts.buffer->width;
+                  if (parts.height == 0) parts.height = parts.buffer->height;
+                  checkFits(*parts.buffer, parts.offsetX, parts.offsetY, parts.width, parts.height);
+              } else if (parts.width > 0 && parts.height > 0 && parts.type == ImageType::DATA) {
+                  parts.buffer = createBuffer(parts.width, parts.height);
+                  parts.created = true;
+              }
+              return parts;
+          }(),
+          color) {}
+
+Image::Image(Parts parts, std::optional<std::int32_t> color)
+    : buffer(std::move(parts.buffer)),
+      height(parts.height),
+      offsetX(parts.offsetX),
+      offsetY(parts.offsetY),
+      type(parts.type),
+      width(parts.width) {
+    // An adopted buffer keeps its pixels; only a new one is filled.
+    if (parts.created && color) {
+        Rectangle whole(0, 0, width, height);
+        fillRect(whole, *color);
+    }
+}
+
+bool Image::set_transparent(bool value) {
+    if (buffer) buffer->transparent = value;
+    return value;
+}
+
+bool Image::get_powerOfTwo() const {
+    const auto isPowerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    return buffer && isPowerOfTwo(buffer->width) && isPowerOfTwo(buffer->height);
+}

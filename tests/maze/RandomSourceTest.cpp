@@ -1,0 +1,80 @@
+#include "maze/RandomSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// The reference implementation's demonstration output for seed 42, stream 54.
+TEST(Pcg32, ProducesThePublishedSequence) {
+    Pcg32 generator(42, 54);
+    const std::uint32_t expected[] = {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu};
+    for (std::uint32_t value : expected) EXPECT_EQ(generator(), value);
+}
+
+TEST(Pcg32, ThreeDrawsAtOnceAreThreeDrawsInARow) {
+    Pcg32 oneByOne(7, 1234);
+    Pcg32 threeAtOnce(7, 1234);
+    for (int i = 0; i < 100; ++i) {
+        std::uint32_t first, second, third;
+        threeAtOnce.draw3(first, second, third);
+        ASSERT_EQ(first, oneByOne());
+        ASSERT_EQ(second, oneByOne());
+        ASSERT_EQ(third, oneByOne());
+    }
+}
+
+TEST(RandomSource, ComposesTheLowBitsOfThreeDraws) {
+    EXPECT_EQ(RandomSource::compose(0xFFFFF123u, 0xFFFFF456u, 0xFFFFFF78u), 0x78456123u);
+    EXPECT_EQ(RandomSource::compose(0xFFFu, 0u, 0u), 0x00000FFFu);
+    EXPECT_EQ(RandomSource::compose(0u, 0xFFFu, 0u), 0x00FFF000u);
+    EXPECT_EQ(RandomSource::compose(0u, 0u, 0xFFu), 0xFF000000u);
+}
+
+TEST(RandomSource, SeedsWithTheMillisecondsXorTheProcessIdTwice) {
+    EXPECT_EQ(RandomSource::seedFrom(5, 0x1234), 5u ^ 0x12341234u);
+    EXPECT_EQ(RandomSource::seedFrom(0, 0x00012345), 0x23452345u);  // the shifted id keeps its low 32 bits
+    EXPECT_EQ(RandomSource::seedFrom(0xFFFFFFFFu, 0), 0xFFFFFFFFu);
+}
+
+// Each double is the composition of the next three draws times 2^-32, in
+// order, across block refills and whichever way the values are read.
+TEST(RandomSource, EachValueIsThreeDrawsOfItsGenerator) {
+    RandomSource source(Pcg32(2024, 3));
+    Pcg32 generator(2024, 3);
+    for (int i = 0; i < 3 * RandomSource::BLOCK + 17; ++i) {
+        const std::uint32_t first = generator();
+        const std::uint32_t second = generator();
+        const std::uint32_t third = generator();
+        const std::uint32_t bits = RandomSource::compose(first, second, third);
+        if (i % 3 == 0) {
+            ASSERT_EQ(source.nextBits(), bits) << i;
+        } else {
+            const double value = source.next();
+            ASSERT_EQ(value, bits * 0x1p-32) << i;
+            ASSERT_GE(value, 0.0);
+            ASSERT_LT(value, 1.0);
+        }
+    }
+}
+
+TEST(RandomSource, TheProcessSourceGivesMultiplesOfTwoToTheMinus32InZeroToOne) {
+    RandomSource& source = RandomSource::process();
+    EXPECT_EQ(&source, &RandomSource::process());
+    double sum = 0;
+    const int count = 4000;
+    for (int i = 0; i < count; ++i) {
+        const double value = source.next();
+        ASSERT_GE(value, 0.0);
+        ASSERT_LT(value, 1.0);
+        const double scaled = value * 0x1p32;
+        ASSERT_EQ(scaled, std::floor(scaled));
+        sum += value;
+    }
+    // Far outside this band only a broken source lands.
+    EXPECT_NEAR(sum / count, 0.5, 0.05);
+}
+
+}  // namespace
