@@ -24,13 +24,20 @@ public:
           key_(method),
           same_(&sameKey<void (T::*)(Args...)>) {}
 
-    // Any other callable is equal only to copies of this listener.
+    // A captureless lambda counts as the function it converts to; any other
+    // callable is equal only to copies of this listener.
     template <class F,
               class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Listener> &&
-                                       !std::is_convertible_v<F, void (*)(Args...)> &&
-                                       std::is_invocable_v<F&, Args...>>>
-    Listener(F callable)
-        : call_(std::move(callable)), key_(std::make_shared<char>()), same_(&sameKey<std::shared_ptr<char>>) {}
+                                       !std::is_pointer_v<std::decay_t<F>> && std::is_invocable_v<F&, Args...>>>
+    Listener(F callable) : call_(std::move(callable)) {
+        if constexpr (std::is_convertible_v<F, void (*)(Args...)>) {
+            key_ = static_cast<void (*)(Args...)>(callable);
+            same_ = &sameKey<void (*)(Args...)>;
+        } else {
+            key_ = std::make_shared<char>();
+            same_ = &sameKey<std::shared_ptr<char>>;
+        }
+    }
 
     void operator()(Args... args) const { call_(std::forward<Args>(args)...); }
 
@@ -49,7 +56,7 @@ private:
     std::function<void(Args...)> call_;
     const void* object_ = nullptr;
     std::any key_;
-    bool (*same_)(const std::any&, const std::any&);
+    bool (*same_)(const std::any&, const std::any&) = nullptr;
 };
 
 // A listener list: higher priorities are called first, equal priorities in the

@@ -26,8 +26,10 @@ Renderer::~Renderer() {
     if (window.currentRenderer == this) {
         window.currentRenderer = nullptr;
     }
+    // The next renderer made takes the registration over.
     if (registeredRenderer_ == this) {
         registeredRenderer_ = nullptr;
+        registered = false;
     }
 }
 

@@ -50,8 +50,10 @@ Window::Window(const Config& config) : config(config) {
 
 Window::~Window() {
     renderer_.reset();
+    // The next window made takes the registration over.
     if (registeredWindow_ == this) {
         registeredWindow_ = nullptr;
+        registered = false;
     }
 }
 
