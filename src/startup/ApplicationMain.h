@@ -3,12 +3,9 @@
 #include <memory>
 
 #include "Preloader.h"
-#include "frame/Config.h"
+#include "StartupConfig.h"
 
 class Application;
-
-// The program's built-in configuration record.
-Config startupConfig();
 
 class ApplicationMain {
 public:
