@@ -12,7 +12,12 @@ linux_pkgs=(
   libgl1-mesa-dri libegl-mesa0 libgles-dev
   xvfb xauth x11-utils xdotool imagemagick
 )
-windows_pkgs=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32)
+# Wine's 32-bit side draws through the host's Mesa: its i386 GL and X libraries.
+windows_pkgs=(
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32
+  libgl1:i386 libgl1-mesa-dri:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386
+  libxcursor1:i386 libxinerama1:i386 libxfixes3:i386 libxxf86vm1:i386
+)
 
 missing() {
   local p

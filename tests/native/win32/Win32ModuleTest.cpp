@@ -1,0 +1,439 @@
+// The Win32 native module as the program meets it: loaded by name, its
+// operations found by their undecorated export names, real windows, real
+// messages and a real WGL context (under Wine and a virtual X server in CI).
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "NativeApi.h"
+
+namespace {
+
+constexpr unsigned GL_COLOR_BUFFER_BIT = 0x4000;
+constexpr unsigned GL_RGBA = 0x1908;
+constexpr unsigned GL_UNSIGNED_BYTE = 0x1401;
+constexpr unsigned GL_VERSION = 0x1F02;
+constexpr unsigned GL_VERTEX_SHADER = 0x8B31;
+constexpr unsigned GL_FRAGMENT_SHADER = 0x8B30;
+constexpr unsigned GL_COMPILE_STATUS = 0x8B81;
+constexpr unsigned GL_LINK_STATUS = 0x8B82;
+constexpr unsigned GL_HIGH_FLOAT = 0x8DF2;
+constexpr unsigned GL_VIEWPORT = 0x0BA2;
+constexpr int SDL_LEFT_KEY = 0x40000050;
+
+struct Module {
+    HMODULE library = nullptr;
+    std::vector<std::string> missing;
+#define MODULE_FIELD(ret, name, params, args) ret(*name) params = nullptr;
+    NATIVE_OPERATIONS(MODULE_FIELD)
+#undef MODULE_FIELD
+#define MODULE_GL_FIELD(ret, webglName, name, params, args) ret(*gl_##name) params = nullptr;
+    GL_FUNCTIONS(MODULE_GL_FIELD)
+#undef MODULE_GL_FIELD
+};
+
+template <typename Function>
+void bindExport(Module& module, Function& slot, const char* name) {
+    FARPROC address = GetProcAddress(module.library, name);
+    if (address == nullptr) {
+        module.missing.push_back(name);
+    }
+    std::memcpy(&slot, &address, sizeof address);
+}
+
+// The module lies beside this test, as it lies beside the program.
+Module& nativeModule() {
+    static Module module = [] {
+        Module loaded;
+        loaded.library = LoadLibraryW(L"nativelayer.dll");
+        if (loaded.library == nullptr) {
+            return loaded;
+        }
+#define MODULE_BIND(ret, name, params, args) bindExport(loaded, loaded.name, "native_" #name);
+        NATIVE_OPERATIONS(MODULE_BIND)
+#undef MODULE_BIND
+#define MODULE_GL_BIND(ret, webglName, name, params, args) bindExport(loaded, loaded.gl_##name, "native_gl_" #name);
+        GL_FUNCTIONS(MODULE_GL_BIND)
+#undef MODULE_GL_BIND
+        return loaded;
+    }();
+    return module;
+}
+
+// What the module called back, one line per call.
+std::vector<std::string> calls;
+UpdateEventInfo updateRecord;
+WindowEventInfo windowRecord;
+RenderEventInfo renderRecord;
+KeyEventInfo keyRecord;
+MouseEventInfo mouseRecord;
+TouchEventInfo touchRecord;
+std::vector<int> deltaTimes;
+
+void onUpdate() {
+    deltaTimes.push_back(updateRecord.deltaTime);
+    calls.push_back("update");
+}
+void onRender() { calls.push_back("render " + std::to_string(renderRecord.type)); }
+void onWindow() {
+    char line[64];
+    if (windowRecord.type == WINDOW_RESIZE) {
+        std::snprintf(line, sizeof line, "window %d %dx%d", windowRecord.type, windowRecord.width, windowRecord.height);
+    } else {
+        std::snprintf(line, sizeof line, "window %d", windowRecord.type);
+    }
+    calls.push_back(line);
+}
+void onKey() {
+    char line[64];
+    std::snprintf(line, sizeof line, "key %d %d", keyRecord.type, keyRecord.keyCode);
+    calls.push_back(line);
+}
+void onMouse() {
+    char line[128];
+    std::snprintf(line, sizeof line, "mouse %d %g %g %d", mouseRecord.type, mouseRecord.x, mouseRecord.y,
+                  mouseRecord.type == MOUSE_WHEEL ? 0 : mouseRecord.button);
+    calls.push_back(line);
+}
+void onTouch() { calls.push_back("touch"); }
+
+bool called(const std::string& line) {
+    for (const std::string& each : calls) {
+        if (each == line) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::wstring windowTitle(HWND hwnd) {
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    return text;
+}
+
+SIZE clientSize(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    return SIZE{client.right, client.bottom};
+}
+
+class Win32Module : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(module().library, nullptr) << "nativelayer.dll did not load";
+        std::string missing;
+        for (const std::string& name : module().missing) {
+            missing += " " + name;
+        }
+        // Every operation of both lists, under its plain (undecorated) name.
+        ASSERT_TRUE(missing.empty()) << "missing exports:" << missing;
+        calls.clear();
+        deltaTimes.clear();
+        application = module().application_create();
+        ASSERT_NE(application, nullptr) << module().get_last_error();
+        module().update_event_manager_register(onUpdate, &updateRecord);
+        module().window_event_manager_register(onWindow, &windowRecord);
+        module().render_event_manager_register(onRender, &renderRecord);
+        module().key_event_manager_register(onKey, &keyRecord);
+        module().mouse_event_manager_register(onMouse, &mouseRecord);
+        module().touch_event_manager_register(onTouch, &touchRecord);
+    }
+
+    void TearDown() override {
+        if (application != nullptr) {
+            module().application_quit(application);
+        }
+    }
+
+    static Module& module() { return nativeModule(); }
+
+    // A window of the test's own; found again through the system by its title.
+    HWND openWindow(int width, int height, int flags, const char* title) {
+        window = module().window_create(application, width, height, flags, title);
+        EXPECT_NE(window, nullptr) << module().get_last_error();
+        std::wstring wide(256, L'\0');
+        wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, title, -1, wide.data(), 256) - 1));
+        HWND hwnd = FindWindowW(L"nativelayer.window", wide.c_str());
+        EXPECT_NE(hwnd, nullptr);
+        return hwnd;
+    }
+
+    // Updates until the line was called back; each update waits a frame at most.
+    bool updateUntil(const std::string& line, int maxUpdates = 200) {
+        for (int i = 0; i < maxUpdates && !called(line); ++i) {
+            if (module().application_update(application) == 0) {
+                break;
+            }
+        }
+        return called(line);
+    }
+
+    NativeHandle application = nullptr;
+    NativeHandle window = nullptr;
+};
+
+struct WindowCase {
+    const char* title;
+    int flags;
+    bool thickFrame;
+    bool caption;
+};
+
+TEST_F(Win32Module, ClientAreaIsTheRequestedSizeForEveryFrameStyle) {
+    const WindowCase cases[] = {
+        {"resizable window", WINDOW_FLAG_RESIZABLE, true, true},
+        {"fixed window", 0, false, true},
+        {"borderless window", WINDOW_FLAG_BORDERLESS, false, false},
+    };
+    for (const WindowCase& each : cases) {
+        SCOPED_TRACE(each.title);
+        HWND hwnd = openWindow(320, 240, each.flags, each.title);
+        ASSERT_NE(hwnd, nullptr);
+        SIZE size = clientSize(hwnd);
+        EXPECT_EQ(size.cx, 320);
+        EXPECT_EQ(size.cy, 240);
+        LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+        EXPECT_EQ((style & WS_THICKFRAME) != 0, each.thickFrame);
+        EXPECT_EQ((style & WS_CAPTION) == WS_CAPTION, each.caption);
+        EXPECT_TRUE(IsWindowVisible(hwnd));
+    }
+}
+
+TEST_F(Win32Module, TitleIsTakenAsUtf8) {
+    HWND hwnd = openWindow(200, 100, WINDOW_FLAG_RESIZABLE, "Labyrinth \xC3\xBC \xE2\x80\x93 1");
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(windowTitle(hwnd), L"Labyrinth \u00FC \u2013 1");
+}
+
+TEST_F(Win32Module, EmptySizeIsRefusedWithAReason) {
+    EXPECT_EQ(module().window_create(application, 0, 600, 0, "empty"), nullptr);
+    EXPECT_NE(std::string(module().get_last_error()).find("empty"), std::string::npos);
+}
+
+TEST_F(Win32Module, SizeTheSystemWouldNotGiveIsReportedAsItWas) {
+    // A framed window cannot be narrower than its title bar's buttons.
+    HWND hwnd = openWindow(20, 15, WINDOW_FLAG_RESIZABLE, "tiny window");
+    ASSERT_NE(hwnd, nullptr);
+    SIZE size = clientSize(hwnd);
+    ASSERT_NE(size.cx, 20);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "window 6 %ldx%ld", size.cx, size.cy);
+    EXPECT_TRUE(updateUntil(expected, 5));
+}
+
+TEST_F(Win32Module, ResizeReachesTheProgramAtTheNextUpdate) {
+    HWND hwnd = openWindow(320, 240, WINDOW_FLAG_RESIZABLE, "resize test");
+    ASSERT_NE(hwnd, nullptr);
+    module().window_resize(window, 400, 300);
+    EXPECT_FALSE(called("window 6 400x300")) << "delivered outside an update";
+    EXPECT_TRUE(updateUntil("window 6 400x300"));
+    SIZE size = clientSize(hwnd);
+    EXPECT_EQ(size.cx, 400);
+    EXPECT_EQ(size.cy, 300);
+}
+
+TEST_F(Win32Module, FramesAreUpdateThenRenderWithRealDeltaTimes) {
+    ASSERT_NE(openWindow(160, 120, WINDOW_FLAG_RESIZABLE, "frame test"), nullptr);
+    module().application_init(application);
+    int frames = 0;
+    for (int i = 0; i < 400 && frames < 5; ++i) {
+        ASSERT_EQ(module().application_update(application), 1);
+        frames = static_cast<int>(deltaTimes.size());
+    }
+    ASSERT_EQ(frames, 5);
+    std::vector<std::string> frameCalls;
+    for (const std::string& line : calls) {
+        if (line == "update" || line.rfind("render", 0) == 0) {
+            frameCalls.push_back(line);
+        }
+    }
+    ASSERT_EQ(frameCalls.size(), 10u);
+    for (size_t i = 0; i < frameCalls.size(); i += 2) {
+        EXPECT_EQ(frameCalls[i], "update");
+        EXPECT_EQ(frameCalls[i + 1], "render 0");
+    }
+    EXPECT_EQ(deltaTimes.front(), 0);
+    for (size_t i = 1; i < deltaTimes.size(); ++i) {
+        // Frames are paced, never run back to back.
+        EXPECT_GT(deltaTimes[i], 0) << "frame " << i;
+    }
+}
+
+TEST_F(Win32Module, NoFrameRunsWhileMinimised) {
+    HWND hwnd = openWindow(160, 120, WINDOW_FLAG_RESIZABLE, "minimise test");
+    ASSERT_NE(hwnd, nullptr);
+    ASSERT_TRUE(updateUntil("render 0"));
+    ShowWindow(hwnd, SW_MINIMIZE);
+    ASSERT_TRUE(updateUntil("window 2")) << "no WINDOW_DEACTIVATE";
+    calls.clear();
+    for (int i = 0; i < 5; ++i) {
+        // Minimised, an update waits for a message: hand it one each time.
+        PostMessageW(hwnd, WM_NULL, 0, 0);
+        ASSERT_EQ(module().application_update(application), 1);
+    }
+    EXPECT_FALSE(called("update"));
+    ShowWindow(hwnd, SW_RESTORE);
+    EXPECT_TRUE(updateUntil("window 0")) << "no WINDOW_ACTIVATE";
+    EXPECT_TRUE(updateUntil("render 0"));
+}
+
+TEST_F(Win32Module, CloseRequestIsDeliveredThenEndsTheLoopWithStatusZero) {
+    HWND hwnd = openWindow(160, 120, WINDOW_FLAG_RESIZABLE, "close test");
+    ASSERT_NE(hwnd, nullptr);
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    int result = 1;
+    for (int i = 0; i < 50 && result != 0; ++i) {
+        result = module().application_update(application);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(called("window 1"));
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(module().application_update(application), 0);
+    EXPECT_EQ(module().application_quit(application), 0);
+    application = nullptr;
+}
+
+TEST_F(Win32Module, KeysAndMouseArriveAsTheSdlModuleReportsThem) {
+    HWND hwnd = openWindow(160, 120, WINDOW_FLAG_RESIZABLE, "input test");
+    ASSERT_NE(hwnd, nullptr);
+    struct Posted {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        std::string expected;
+    };
+    const Posted posted[] = {
+        {WM_KEYDOWN, VK_RETURN, 0x001C0001, "key 0 13"},
+        {WM_KEYUP, 'A', static_cast<LPARAM>(0xC01E0001), "key 1 97"},
+        {WM_KEYDOWN, VK_LEFT, 0x014B0001, "key 0 " + std::to_string(SDL_LEFT_KEY)},
+        {WM_KEYDOWN, VK_F1, 0x003B0001, "key 0 " + std::to_string(0x4000003A)},
+        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20), "mouse 0 10 20 0"},
+        {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(11, 21), "mouse 2 11 21 0"},
+        {WM_LBUTTONUP, 0, MAKELPARAM(12, 22), "mouse 1 12 22 0"},
+        {WM_MOUSEMOVE, 0, MAKELPARAM(13, 23), "mouse 2 13 23 -1"},
+        {WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6), "mouse 0 5 6 2"},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), MAKELPARAM(50, 50), "mouse 3 0 2 0"},
+        {WM_MOUSEHWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(50, 50), "mouse 3 -1 0 0"},
+    };
+    for (const Posted& each : posted) {
+        PostMessageW(hwnd, each.message, each.wParam, each.lParam);
+    }
+    for (const Posted& each : posted) {
+        EXPECT_TRUE(updateUntil(each.expected, 20)) << each.expected;
+    }
+}
+
+TEST_F(Win32Module, RendererDrawsThroughDesktopGl) {
+    ASSERT_NE(openWindow(160, 120, WINDOW_FLAG_RESIZABLE, "gl test"), nullptr);
+    NativeHandle renderer = module().renderer_create(window);
+    ASSERT_NE(renderer, nullptr) << module().get_last_error();
+
+    std::string version = module().gl_get_parameter(GL_VERSION, nullptr, nullptr);
+    EXPECT_FALSE(version.empty());
+    int viewport[4] = {};
+    EXPECT_EQ(module().gl_get_parameter(GL_VIEWPORT, viewport, nullptr), nullptr);
+    EXPECT_EQ(viewport[2], 160);
+    EXPECT_EQ(viewport[3], 120);
+
+    module().gl_clear_color(1.0f, 0.0f, 0.0f, 1.0f);
+    module().gl_clear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    module().gl_read_pixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 0);
+    module().renderer_flip(renderer);
+    EXPECT_EQ(module().gl_get_error(), 0u);
+
+    unsigned buffer = module().gl_create_buffer();
+    EXPECT_NE(buffer, 0u);
+    module().gl_bind_buffer(0x8892, buffer);
+    EXPECT_EQ(module().gl_is_buffer(buffer), 1);
+    module().gl_delete_buffer(buffer);
+    EXPECT_EQ(module().gl_is_buffer(buffer), 0);
+    EXPECT_EQ(module().gl_get_extension("NOT_an_extension"), 0);
+}
+
+TEST_F(Win32Module, ShadersCompileAndReportTheirVariables) {
+    ASSERT_NE(openWindow(160, 120, WINDOW_FLAG_RESIZABLE, "shader test"), nullptr);
+    ASSERT_NE(module().renderer_create(window), nullptr) << module().get_last_error();
+    const char* vertexSource =
+        "attribute vec4 aVertexPosition;\n"
+        "attribute vec2 aTexCoord;\n"
+        "varying vec2 vTexCoord;\n"
+        "uniform mat4 uMatrix;\n"
+        "void main(void) { vTexCoord = aTexCoord; gl_Position = uMatrix * aVertexPosition; }\n";
+    const char* fragmentSource =
+        "varying vec2 vTexCoord;\n"
+        "uniform sampler2D uImage0;\n"
+        "void main(void) { gl_FragColor = texture2D(uImage0, vTexCoord); }\n";
+    unsigned program = module().gl_create_program();
+    for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertexSource}, std::pair{GL_FRAGMENT_SHADER, fragmentSource}}) {
+        unsigned shader = module().gl_create_shader(type);
+        module().gl_shader_source(shader, source);
+        module().gl_compile_shader(shader);
+        char log[512] = {};
+        module().gl_get_shader_info_log(shader, log, sizeof log);
+        ASSERT_EQ(module().gl_get_shader_parameter(shader, GL_COMPILE_STATUS), 1) << log;
+        char readBack[512] = {};
+        EXPECT_EQ(module().gl_get_shader_source(shader, readBack, sizeof readBack),
+                  static_cast<int>(std::strlen(source)));
+        EXPECT_STREQ(readBack, source);
+        module().gl_attach_shader(program, shader);
+    }
+    module().gl_link_program(program);
+    ASSERT_EQ(module().gl_get_program_parameter(program, GL_LINK_STATUS), 1);
+
+    int location = module().gl_get_attrib_location(program, "aVertexPosition");
+    ASSERT_GE(location, 0);
+    int size = 0;
+    unsigned type = 0;
+    char name[6] = {};
+    // The name is cut to the buffer; the result is its full length.
+    int found = -1;
+    for (unsigned index = 0; index < 2; ++index) {
+        int length = module().gl_get_active_attrib(program, index, &size, &type, name, sizeof name);
+        if (length == 15) {
+            found = static_cast<int>(index);
+            EXPECT_STREQ(name, "aVert");
+            EXPECT_EQ(size, 1);
+            EXPECT_EQ(type, 0x8B52u);  // FLOAT_VEC4
+        }
+    }
+    EXPECT_GE(found, 0);
+    EXPECT_EQ(module().gl_get_active_attrib(program, 7, &size, &type, name, sizeof name), -1);
+    EXPECT_GE(module().gl_get_uniform_location(program, "uMatrix"), 0);
+
+    int precision[3] = {};
+    module().gl_get_shader_precision_format(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, precision);
+    EXPECT_GT(precision[0], 0);
+    EXPECT_GT(precision[2], 0);
+}
+
+TEST_F(Win32Module, AudioWithoutAnOpenAlLibraryIsSilentNotFatal) {
+    DWORD search = LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
+    HMODULE installed = LoadLibraryExW(L"OpenAL32.dll", nullptr, search);
+    if (installed == nullptr) {
+        installed = LoadLibraryExW(L"soft_oal.dll", nullptr, search);
+    }
+    if (installed != nullptr) {
+        GTEST_SKIP() << "an OpenAL library is installed here";
+    }
+    EXPECT_EQ(module().alc_open_device(nullptr), nullptr);
+    EXPECT_NE(std::string(module().get_last_error()).find("OpenAL32.dll"), std::string::npos);
+    EXPECT_EQ(module().alc_create_context(nullptr, nullptr), nullptr);
+    EXPECT_EQ(module().alc_make_context_current(nullptr), 0);
+    EXPECT_EQ(module().alc_get_current_context(), nullptr);
+    EXPECT_EQ(module().alc_close_device(nullptr), 0);
+}
+
+}  // namespace
