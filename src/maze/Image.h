@@ -88,6 +88,9 @@ public:
     bool set_transparent(bool value);
     bool get_premultiplied() const { return buffer && buffer->premultiplied; }
     bool get_powerOfTwo() const;
+    // The platform's source object for the pixels (a canvas or page image);
+    // only DATA images exist here, so there is none.
+    const void* get_src() const { return nullptr; }
 
     const std::shared_ptr<ImageBuffer> buffer;
     bool dirty = false;

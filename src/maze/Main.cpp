@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string cssColour(int value) { return "#" + StringTools::hex(value, 6); }
+std::string cssColour(int value) { return std::string("#").append(StringTools::hex(value, 6)); }
 
 }  // namespace
 

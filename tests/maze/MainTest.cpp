@@ -1,0 +1,194 @@
+// The maze application on each kind of render context: through the frame loop
+// and the scripted module for OpenGL, with recording fakes for canvas and page.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MazeTestSupport.h"
+#include "ScriptedControl.h"
+#include "frame/CanvasRenderContext.h"
+#include "frame/DOMRenderContext.h"
+#include "frame/NativeBindings.h"
+#include "frame/StringTools.h"
+#include "frame/Window.h"
+#include "maze/Main.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string handle(const void* pointer) { return pointer ? "object" : "null"; }
+
+class RecordingCanvas : public CanvasRenderContext {
+public:
+    Lines calls;
+
+    void fillRect(double x, double y, double width, double height) override {
+        calls.push_back("fillRect(" + number(x) + ", " + number(y) + ", " + number(width) + ", " +
+                        number(height) + ") in " + fillStyle);
+    }
+    void drawImage(const void* image, double x, double y, double width, double height) override {
+        calls.push_back("drawImage(" + handle(image) + ", " + number(x) + ", " + number(y) + ", " +
+                        number(width) + ", " + number(height) + ")");
+    }
+};
+
+class RecordingElement : public DOMRenderContext {
+public:
+    Lines calls;
+
+    void appendChild(const void* node) override {
+        calls.push_back("appendChild(" + handle(node) + ") on " + style.backgroundColor);
+    }
+};
+
+class MainTest : public testing::Test {
+protected:
+    void SetUp() override {
+        native::bindNativeOperations();
+        scripted_reset();
+        Application::initialized_ = false;
+    }
+
+    // A Main with one window of the given size, as create leaves it, without the loop.
+    void giveWindow(Main& app, const Config& config, int width, int height) {
+        app.config = config;
+        auto window = std::make_unique<Window>(config);
+        window->width = width;
+        window->height = height;
+        app.windows.push_back(std::move(window));
+    }
+};
+
+const std::optional<std::int32_t> ABSENT;
+
+Config withBackground(std::optional<std::int32_t> background) {
+    Config config{{"width", 20}, {"height", 10}};
+    if (background) {
+        config.set("background", *background);
+    }
+    return config;
+}
+
+}  // namespace
+
+TEST_F(MainTest, OpenglShowsOneMazeAtEveryWindowSize) {
+    Main app;
+    app.create(Config{{"width", 40},
+                      {"height", 30},
+                      {"background", static_cast<std::int32_t>(0xFF336699u)},
+                      {"resizable", true},
+                      {"title", "carveLabyrinth"}});
+    scripted_queue_frame(16);
+    scripted_push_window_event(WINDOW_RESIZE, 0, 0, 64, 48);
+    scripted_queue_frame(16);
+    scripted_push_window_event(WINDOW_RESIZE, 0, 0, 20, 10);
+    scripted_queue_frame(16);
+    app.exec();
+
+    ASSERT_TRUE(app.image);
+    EXPECT_EQ(app.image->width, 40);
+    EXPECT_EQ(app.image->height, 30);
+    EXPECT_TRUE(mazetest::isPerfectMazeFromOneOne(*app.image));
+
+    // Uploaded once, and what was uploaded is the maze the application holds.
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "0x%08x", scripted_checksum(app.image->get_data()->bytes(), 40 * 30 * 4));
+    EXPECT_EQ(scriptedCalls("gl.texImage2D"),
+              Lines{"gl.texImage2D(3553, 0, 6408, 40, 30, 0, 6408, 5121, bytes(4800, fnv1a " + std::string(hash) +
+                    "))"});
+    EXPECT_EQ(scriptedCalls("gl.bufferData"),
+              Lines{"gl.bufferData(34962, 80, [40, 30, 0, 1, 1, 0, 30, 0, 0, 1, 40, 0, 0, 1, 0, 0, 0, 0, 0, 0], 35044)"});
+    EXPECT_EQ(scriptedCalls("gl.createProgram").size(), 1u);
+
+    // The size is read anew on every frame; the colour is the configured one.
+    EXPECT_EQ(scriptedCalls("gl.viewport"),
+              (Lines{"gl.viewport(0, 0, 40, 30)", "gl.viewport(0, 0, 64, 48)", "gl.viewport(0, 0, 20, 10)"}));
+    EXPECT_EQ(scriptedCalls("gl.clearColor"), Lines(3, "gl.clearColor(0.2, 0.4, 0.6, 1)"));
+    EXPECT_EQ(scriptedCalls("gl.drawArrays"), Lines(3, "gl.drawArrays(5, 0, 4)"));
+}
+
+TEST_F(MainTest, CanvasIsFilledWithTheBackgroundThenGetsTheImage) {
+    struct Case {
+        std::optional<std::int32_t> background;
+        const char* colour;
+    };
+    for (const Case& c : {Case{ABSENT, "#000000"}, Case{0, "#000000"},
+                          Case{static_cast<std::int32_t>(0xFF336699u), "#FF336699"},
+                          Case{0x00ABCDEF, "#ABCDEF"}}) {
+        Main app;
+        giveWindow(app, withBackground(c.background), 20, 10);
+        auto canvas = std::make_shared<RecordingCanvas>();
+        RenderContext context = RenderContext::canvas(canvas);
+        scripted_clear_calls();
+
+        app.init(context);
+        app.render(context);
+
+        EXPECT_EQ(canvas->calls, (Lines{std::string("fillRect(0, 0, 20, 10) in ") + c.colour,
+                                        "drawImage(null, 0, 0, 20, 10)"}));
+        ASSERT_TRUE(app.image);
+        EXPECT_TRUE(mazetest::isPerfectMazeFromOneOne(*app.image));
+        EXPECT_EQ(scriptedCalls("gl."), Lines{});
+    }
+}
+
+TEST_F(MainTest, PageElementGetsTheBackgroundThenTheImage) {
+    for (auto [background, colour] : {std::pair{0, "#000000"},
+                                      std::pair{static_cast<std::int32_t>(0xFF336699u), "#FF336699"}}) {
+        Main app;
+        giveWindow(app, withBackground(background), 20, 10);
+        auto element = std::make_shared<RecordingElement>();
+        RenderContext context = RenderContext::dom(element);
+        scripted_clear_calls();
+
+        app.init(context);
+        app.render(context);
+
+        EXPECT_EQ(element->calls, Lines{std::string("appendChild(null) on ") + colour});
+        ASSERT_TRUE(app.image);
+        EXPECT_TRUE(mazetest::isPerfectMazeFromOneOne(*app.image));
+        EXPECT_EQ(scriptedCalls("gl."), Lines{});
+    }
+}
+
+TEST_F(MainTest, FlashAndCustomContextsGetTheMazeCarvedAndNothingDrawn) {
+    for (RenderContext context : {RenderContext::flash(nullptr), RenderContext::custom(nullptr)}) {
+        Main app;
+        giveWindow(app, withBackground(0), 21, 11);
+        scripted_clear_calls();
+
+        app.init(context);
+        app.render(context);
+
+        ASSERT_TRUE(app.image);
+        EXPECT_EQ(app.image->width, 21);
+        EXPECT_EQ(app.image->height, 11);
+        EXPECT_TRUE(mazetest::isPerfectMazeFromOneOne(*app.image));
+        EXPECT_EQ(scriptedCalls(), Lines{});
+    }
+}
+
+TEST(StringToolsHex, WritesTheUnsignedValueInUpperCaseWithAMinimumOfDigits) {
+    struct Case {
+        std::uint32_t value;
+        int digits;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, 6, "000000"}, Case{0xFF336699u, 6, "FF336699"}, Case{0x00FFFFFF, 6, "FFFFFF"},
+                          Case{0x1234, 6, "001234"}, Case{0xABCDEF, 0, "ABCDEF"}, Case{0, 0, "0"},
+                          Case{0xFFFFFFFFu, 2, "FFFFFFFF"}, Case{0x0A, 1, "A"}}) {
+        EXPECT_EQ(StringTools::hex(static_cast<std::int32_t>(c.value), c.digits), c.text);
+    }
+}
