@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The real program in a real window: reads the window's pixels from the X
+# server and checks what a person would see. Runs inside tests/tools/with-xvfb.sh.
+#
+# Usage: maze-window.sh <program dir> <tools dir> <case>
+#   shows-maze    800 × 600 perfect maze; enlarged it stays put over black,
+#                 shrunk it is cropped, never scaled or carved again; closing
+#                 the window ends the process with status 0
+#   runs-differ   two runs carve two different mazes
+#   error-box     a shader that does not compile (scripted module) shows the
+#                 "Error" box; dismissing it ends the process with status 1
+#   error-stderr  the same with no display: the text on stderr, status 1
+set -u
+bin=$1
+tools=$2
+case_name=$3
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($case_name): $*"
+  [ -s "$work/err" ] && { echo "--- program stderr"; tail -n 20 "$work/err"; }
+  exit 1
+}
+
+start() {
+  "$@" >"$work/out" 2>"$work/err" &
+  pid=$!
+  pids+=("$pid")
+}
+
+# Waits up to $2 seconds for the process to end; sets status.
+wait_exit() {
+  local deadline=$((SECONDS + $2))
+  while kill -0 "$1" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "process $1 still running after $2 s"
+    sleep 0.1
+  done
+  wait "$1"
+  status=$?
+}
+
+# Captures the window until `check <file>` succeeds, for at most 15 s: frames
+# after a map or resize take a moment to reach the X server.
+capture_until() {
+  local out=$1
+  shift
+  local deadline=$((SECONDS + 15))
+  while :; do
+    "$tools/xwin" capture "$window" "$out" || fail "capture failed"
+    if last=$("$@" "$out" 2>&1); then
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "gave up waiting: $last"
+    sleep 0.2
+  done
+}
+
+is_maze() { "$tools/mazecheck" "$1" "$2" "$3" --clear 000000; }
+# The picture has the size asked for, and its maze is the first one, crop for crop.
+shows_first_maze() {
+  local width=$1 height=$2 file=$3
+  read -r w h < <(head -n 2 "$file" | tail -n 1) || return 1
+  [ "$w" = "$width" ] && [ "$h" = "$height" ] || { echo "picture is ${w}x${h}"; return 1; }
+  local mw=$((width < 800 ? width : 800)) mh=$((height < 600 ? height : 600))
+  "$tools/mazecheck" --compare "$work/first.ppm" "$file" "$mw" "$mh" || return 1
+  if [ "$width" -ge 800 ] && [ "$height" -ge 600 ]; then
+    is_maze "$file" 800 600
+  fi
+}
+
+run_maze() {
+  start "$bin/carveLabyrinth"
+  window=$("$tools/xwin" wait carveLabyrinth 30) || fail "no window appeared"
+  read -r w h < <("$tools/xwin" size "$window")
+  [ "$w $h" = "800 600" ] || fail "window is $w x $h, expected 800 x 600"
+  capture_until "$1" is_maze_800x600
+}
+is_maze_800x600() { is_maze "$1" 800 600; }
+
+case "$case_name" in
+  shows-maze)
+    run_maze "$work/first.ppm"
+    echo "800x600: $last"
+
+    "$tools/xwin" resize "$window" 1024 768 || fail "resize failed"
+    capture_until "$work/large.ppm" shows_first_maze 1024 768
+    echo "1024x768: $last"
+
+    "$tools/xwin" resize "$window" 640 480 || fail "resize failed"
+    capture_until "$work/small.ppm" shows_first_maze 640 480
+    echo "640x480: $last"
+
+    "$tools/xwin" close "$window" || fail "close failed"
+    wait_exit "$pid" 15
+    [ "$status" -eq 0 ] || fail "exit status $status after closing, expected 0"
+    ;;
+  runs-differ)
+    for run in 1 2; do
+      run_maze "$work/run$run.ppm"
+      "$tools/xwin" close "$window" || fail "close failed"
+      wait_exit "$pid" 15
+      [ "$status" -eq 0 ] || fail "run $run: exit status $status, expected 0"
+    done
+    if "$tools/mazecheck" --compare "$work/run1.ppm" "$work/run2.ppm" 800 600 >"$work/compare"; then
+      fail "two runs showed the same maze"
+    fi
+    echo "two runs: $(cat "$work/compare")"
+    ;;
+  error-box)
+    # The scripted module beside its copy of the program fails every shader compile.
+    start env SCRIPTED_NATIVE_SCRIPT="frames=5;fail=gl_get_shader_parameter" "$bin/carveLabyrinth"
+    window=$("$tools/xwin" wait Error 30) || fail "no \"Error\" box appeared"
+    "$tools/xwin" key "$window" Return || fail "could not press Return"
+    wait_exit "$pid" 15
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    grep -qxF "Error compiling vertex shader" "$work/err" || fail "no \"Error compiling vertex shader\" on stderr"
+    echo "box dismissed; stderr: $(cat "$work/err")"
+    ;;
+  error-stderr)
+    unset DISPLAY WAYLAND_DISPLAY
+    SCRIPTED_NATIVE_SCRIPT="frames=5;fail=gl_get_shader_parameter" SCRIPTED_NATIVE_LOG="$work/log" \
+      "$bin/carveLabyrinth" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    grep -qxF "Error compiling vertex shader" "$work/err" || fail "no \"Error compiling vertex shader\" on stderr"
+    # The failed init ends the frame before anything is drawn or shown.
+    ! grep -qE '^(gl\.drawArrays|gl\.useProgram|renderer_flip)' "$work/log" || fail "drew after the failure"
+    echo "stderr: $(cat "$work/err")"
+    ;;
+  *) fail "unknown case" ;;
+esac
+echo "passed: $case_name"
