@@ -16,6 +16,7 @@
 #include "frame/NativeBindings.h"
 #include "frame/Renderer.h"
 #include "frame/Window.h"
+#include "maze/Image.h"
 
 namespace {
 
@@ -563,6 +564,36 @@ TEST_F(FrameTest, GLOperationsForwardToTheModule) {
                      "gl.shaderSource(1, \"line\\n\\\"q\\\"\")", "gl.getShaderParameter(1, 35713)",
                      "gl.getShaderParameter(1, 35713)",
                      std::string("gl.texImage2D(3553, 0, 6408, 2, 1, 0, 6408, 5121, bytes(8, fnv1a ") + hash + "))"}));
+}
+
+TEST_F(FrameTest, NewImagesFollowTheCurrentRenderContext) {
+    EXPECT_EQ(defaultImageType(), ImageType::DATA) << "no application";
+    TracingApp bare;
+    EXPECT_EQ(defaultImageType(), ImageType::DATA) << "no window";
+
+    auto app = createApp();
+    Renderer& renderer = *app->get_window()->currentRenderer;
+    struct Case {
+        std::optional<RenderContext> context;
+        ImageType expected;
+    };
+    const Case cases[] = {
+        {RenderContext::opengl(nullptr), ImageType::DATA},
+        {RenderContext::canvas(nullptr), ImageType::CANVAS},
+        {RenderContext::dom(nullptr), ImageType::CANVAS},
+        {RenderContext::flash(nullptr), ImageType::FLASH},
+        {RenderContext::custom(nullptr), ImageType::DATA},
+        {std::nullopt, ImageType::DATA},
+    };
+    for (const Case& c : cases) {
+        renderer.context = c.context;
+        EXPECT_EQ(defaultImageType(), c.expected) << (c.context ? static_cast<int>(c.context->type) : -1);
+    }
+    renderer.context = RenderContext::canvas(nullptr);
+    Window* window = app->get_window();
+    window->currentRenderer = nullptr;
+    EXPECT_EQ(defaultImageType(), ImageType::DATA) << "no renderer";
+    window->currentRenderer = &renderer;
 }
 
 }  // namespace
