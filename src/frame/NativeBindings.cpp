@@ -59,6 +59,11 @@ void bindNativeOperations(const std::string& fileName) {
 #undef CARVE_GL_BIND
 }
 
+std::string lastError() {
+    const char* text = bindings.get_last_error ? get_last_error() : nullptr;
+    return text ? text : "";
+}
+
 bool callbackErrorPending() { return static_cast<bool>(pendingCallbackError); }
 
 void keepCallbackError(std::exception_ptr error) {

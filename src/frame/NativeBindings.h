@@ -31,6 +31,9 @@ const char* moduleFileName();
 void bindNativeOperations();
 void bindNativeOperations(const std::string& moduleFileName);
 
+// The module's text for its last failure; empty when it has none to give.
+std::string lastError();
+
 // Native callbacks must not let an exception cross the module's C boundary: the
 // trampoline keeps it here, later callbacks of the same native call do nothing,
 // and the call wrapper raises it again once the native operation has returned.

@@ -36,8 +36,7 @@ Renderer::~Renderer() {
 void Renderer::create() {
     handle = native::renderer_create(window.handle);
     if (!handle) {
-        const char* reason = native::get_last_error();
-        throw Error(std::string("Could not create renderer: ") + (reason ? reason : ""));
+        throw Error("Could not create renderer: " + native::lastError());
     }
     createContext();
     if (!registered) {

@@ -70,8 +70,7 @@ void Window::create(Application& application) {
     handle = native::window_create(application.handle_, width, height, windowFlagWord(config),
                                    title ? title->c_str() : nullptr);
     if (!handle) {
-        const char* reason = native::get_last_error();
-        throw Error(std::string("Could not create window: ") + (reason ? reason : ""));
+        throw Error("Could not create window: " + native::lastError());
     }
     if (currentRenderer) {
         currentRenderer->create();
