@@ -117,6 +117,23 @@ TEST_F(MainTest, OpenglShowsOneMazeAtEveryWindowSize) {
               (Lines{"gl.viewport(0, 0, 40, 30)", "gl.viewport(0, 0, 64, 48)", "gl.viewport(0, 0, 20, 10)"}));
     EXPECT_EQ(scriptedCalls("gl.clearColor"), Lines(3, "gl.clearColor(0.2, 0.4, 0.6, 1)"));
     EXPECT_EQ(scriptedCalls("gl.drawArrays"), Lines(3, "gl.drawArrays(5, 0, 4)"));
+
+    // After the first frame a frame costs one viewport, one clear, one uniform
+    // upload, the bindings and one draw: nothing is uploaded or rebuilt.
+    std::vector<Lines> frames;
+    for (const std::string& line : scriptedCalls()) {
+        if (line.rfind("event render", 0) == 0) {
+            frames.emplace_back();
+        } else if (line.rfind("gl.", 0) == 0 && !frames.empty()) {
+            frames.back().push_back(line.substr(0, line.find('(')));
+        }
+    }
+    const Lines frameCalls = {"gl.viewport",     "gl.clearColor", "gl.clear",      "gl.uniformMatrix4fv",
+                              "gl.activeTexture", "gl.bindTexture", "gl.enable",   "gl.bindBuffer",
+                              "gl.vertexAttribPointer", "gl.vertexAttribPointer", "gl.drawArrays"};
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1], frameCalls);
+    EXPECT_EQ(frames[2], frameCalls);
 }
 
 TEST_F(MainTest, CanvasIsFilledWithTheBackgroundThenGetsTheImage) {
