@@ -29,7 +29,7 @@ public:
     template <class F,
               class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Listener> &&
                                        !std::is_pointer_v<std::decay_t<F>> && std::is_invocable_v<F&, Args...>>>
-    Listener(F callable) : call_(std::move(callable)) {
+    Listener(F callable) {
         if constexpr (std::is_convertible_v<F, void (*)(Args...)>) {
             key_ = static_cast<void (*)(Args...)>(callable);
             same_ = &sameKey<void (*)(Args...)>;
@@ -37,6 +37,7 @@ public:
             key_ = std::make_shared<char>();
             same_ = &sameKey<std::shared_ptr<char>>;
         }
+        call_ = std::move(callable);
     }
 
     void operator()(Args... args) const { call_(std::forward<Args>(args)...); }
