@@ -10,7 +10,7 @@ linux_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libopenal-dev libgl-dev libx11-dev libxtst-dev
   libgl1-mesa-dri libegl-mesa0 libgles-dev
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick xfonts-base
 )
 # Wine's 32-bit side draws through the host's Mesa: its i386 GL and X libraries.
 windows_pkgs=(

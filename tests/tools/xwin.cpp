@@ -6,6 +6,7 @@
 //   xwin resize <id> <W> <H>
 //   xwin close <id>                          sends WM_DELETE_WINDOW
 //   xwin capture <id> <out.ppm>              binary PPM (P6) of the client area
+//   xwin shown <id> [timeout_seconds=20]     waits until the client area shows a non-black pixel
 //   xwin key <id> <keysym name>              focuses, then presses and releases
 //   xwin click <id> <x> <y> [button=1]       moves the pointer there, presses and releases
 //   xwin pid <id>                            prints _NET_WM_PID
@@ -67,6 +68,15 @@ long parseNumber(const char* text, const char* what) {
         fail(std::string("not a number for ") + what + ": " + text);
     }
     return value;
+}
+
+double parseSeconds(const char* text) {
+    char* end = nullptr;
+    double seconds = std::strtod(text, &end);
+    if (end == text || *end != '\0' || seconds < 0) {
+        fail(std::string("bad timeout: ") + text);
+    }
+    return seconds;
 }
 
 Window parseWindow(const char* text) {
@@ -242,6 +252,50 @@ bool haveXTest(Display* display) {
     return XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor) != 0;
 }
 
+bool anythingDrawn(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable) {
+        return false;
+    }
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return false;
+    }
+    unsigned long colourBits = image->red_mask | image->green_mask | image->blue_mask;
+    bool drawn = false;
+    for (int y = 0; y < image->height && !drawn; ++y) {
+        for (int x = 0; x < image->width && !drawn; ++x) {
+            drawn = (XGetPixel(image, x, y) & colourBits) != 0;
+        }
+    }
+    XDestroyImage(image);
+    return drawn;
+}
+
+int waitShown(Display* display, Window window, double timeoutSeconds) {
+    attributesOf(display, window);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        // A window may be briefly unviewable while it maps; that is no failure.
+        lastXError.clear();
+        bool drawn = anythingDrawn(display, window);
+        XSync(display, False);
+        std::string error = lastXError;
+        lastXError.clear();
+        if (drawn) {
+            return 0;
+        }
+        if (error.find("BadWindow") != std::string::npos) {
+            fail("window went away");
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            fail("nothing drawn in the window in time");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 int key(Display* display, Window window, const char* name) {
     KeySym keysym = XStringToKeysym(name);
     if (keysym == NoSymbol) {
@@ -319,6 +373,7 @@ void usage() {
         "       xwin resize <id> <W> <H>\n"
         "       xwin close <id>\n"
         "       xwin capture <id> <out.ppm>\n"
+        "       xwin shown <id> [timeout_seconds=20]\n"
         "       xwin key <id> <keysym name>\n"
         "       xwin click <id> <x> <y> [button=1]\n"
         "       xwin pid <id>\n",
@@ -342,15 +397,7 @@ int main(int argc, char** argv) {
         if (argc != 3 && argc != 4) {
             usage();
         }
-        double timeout = 20;
-        if (argc == 4) {
-            char* end = nullptr;
-            timeout = std::strtod(argv[3], &end);
-            if (end == argv[3] || *end != '\0' || timeout < 0) {
-                fail(std::string("bad timeout: ") + argv[3]);
-            }
-        }
-        return waitFor(openDisplay(), argv[2], timeout);
+        return waitFor(openDisplay(), argv[2], argc == 4 ? parseSeconds(argv[3]) : 20);
     }
     if (command == "size") {
         needs(3);
@@ -369,6 +416,13 @@ int main(int argc, char** argv) {
     if (command == "capture") {
         needs(4);
         return capture(openDisplay(), parseWindow(argv[2]), argv[3]);
+    }
+    if (command == "shown") {
+        if (argc != 3 && argc != 4) {
+            usage();
+        }
+        Window window = parseWindow(argv[2]);
+        return waitShown(openDisplay(), window, argc == 4 ? parseSeconds(argv[3]) : 20);
     }
     if (command == "key") {
         needs(4);
