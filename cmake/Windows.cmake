@@ -3,6 +3,10 @@
 # The program and its module must run on a bare Windows: the C and C++
 # run-times and winpthread are linked into each of the two files.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# SSE2 arithmetic, as on x86-64, instead of the x87 unit's wider intermediates:
+# float results then match the Linux build bit for bit. Every processor that
+# runs Windows 8 or later has SSE2.
+add_compile_options(-msse2 -mfpmath=sse)
 # Windows 7 is the oldest system the program looks for; the headers then
 # hide nothing it uses.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program (a 32-bit GUI executable and its native
+# module) with MinGW-w64 and tests it under Wine in a virtual X server: the
+# portable unit tests, the Win32 module, the program's window and maze, its
+# console output and its error box.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh all
+jobs=$(nproc)
+build=build-windows
+host=build-windows-host
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DCARVE_HOST_TOOLS_DIR="$PWD/$host/tests/tools"
+cmake --build "$build" -j "$jobs"
+
+# The window tests look at the X server with the host's own tools.
+cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release -DCARVE_BUILD_BENCH=OFF
+cmake --build "$host" -j "$jobs" --target xwin mazecheck
+
+tests/tools/with-xvfb.sh tests/windows/wine-session.sh bash -c "
+  set -e
+  ctest --test-dir '$build' -L unit --output-on-failure --timeout 600 -j '$jobs'
+  ctest --test-dir '$build' -L wine --output-on-failure --timeout 600
+"

@@ -1,0 +1,33 @@
+// A GUI program that prepares its streams as carveLabyrinth does, writes one
+// diagnostic line and then blocks without flushing: the line must reach its
+// console (or the pipe it was given) while it still runs.
+//
+//   console_probe <seconds to block> [closed]
+// "closed" first drops the inherited standard streams, as Windows starts a GUI
+// program from a console window: with none, so that they must be reopened on
+// the console.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "startup/Platform.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    int seconds = __argc > 1 ? std::atoi(__argv[1]) : 5;
+    if (__argc > 2 && std::strcmp(__argv[2], "closed") == 0) {
+        for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+            _close(descriptor);
+        }
+    }
+    prepareStandardStreams();
+    std::printf("ConsoleProbe.cpp:%d: diagnostic before blocking\n", __LINE__);
+    Sleep(static_cast<DWORD>(seconds) * 1000);
+    return 0;
+}
