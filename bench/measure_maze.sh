@@ -7,6 +7,8 @@
 # minimal program's plus 8 MiB.
 #
 # Usage: bench/measure_maze.sh [build dir=build] [runs=5] [idle seconds=5]
+# Needs the targets carveLabyrinth nativelayer minimal_gl_maze maze_watch built;
+# keeps each run's figures in <build dir>/measure_maze.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -24,8 +26,8 @@ if [ -z "${MEASURE_MAZE_INSIDE:-}" ]; then
   MEASURE_MAZE_INSIDE=1 exec tests/tools/with-xvfb.sh "$0" "$build" "$runs" "$idle"
 fi
 
-results=$(mktemp)
-trap 'rm -f "$results"' EXIT
+results=$build/measure_maze.txt
+: >"$results"
 for ((run = 1; run <= runs; run++)); do
   for who in program minimal; do
     command=$program
