@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,31 +44,80 @@ constexpr std::array<std::uint8_t, 16> PAIRS_LEFT = [] {
     return table;
 }();
 
-constexpr std::array<std::array<std::uint8_t, 4>, 16> NTH_PAIR = [] {
+// TAKE[set][k]: the direction of the k-th pair still in the set, in bits 0-1,
+// and the set without it above them.
+constexpr std::array<std::array<std::uint8_t, 4>, 16> TAKE = [] {
     std::array<std::array<std::uint8_t, 4>, 16> table{};
     for (unsigned set = 0; set < 16; ++set) {
         unsigned k = 0;
         for (unsigned d = 0; d < 4; ++d)
-            if (set >> d & 1) table[set][k++] = static_cast<std::uint8_t>(d);
+            if (set >> d & 1) table[set][k++] = static_cast<std::uint8_t>(d | (set & ~(1u << d)) << 2);
     }
     return table;
 }();
 
-// Chooses pair k out of the `pairs` still in a list from one random number
-// r: k = floor(r * n * 0.5) for a list of n = 2 * pairs entries.
+// One visit of a cell makes picks from its list until one finds an uncarved
+// neighbour or the list runs out. A failed pick changes nothing, so the whole
+// visit is a function of the list, of which neighbours are open and of the
+// pick indices k1, k2, k3 the next three numbers give (the fourth pick of a
+// list always takes its last pair). VISIT[set][carved][k1][k2][k3] holds the
+// direction taken (bits 0-1), whether one was (bit 2), how many numbers the
+// visit used (bits 3-5) and the set left afterwards (bits 6-9).
+constexpr unsigned VISIT_HIT = 4;
+constexpr std::array<std::uint16_t, 16 * 16 * 32> VISIT = [] {
+    std::array<std::uint16_t, 16 * 16 * 32> table{};
+    for (unsigned set = 0; set < 16; ++set)
+        for (unsigned carved = 0; carved < 16; ++carved)
+            for (unsigned ks = 0; ks < 32; ++ks) {
+                const unsigned picks[4] = {ks >> 3, ks >> 1 & 3, ks & 1, 0};
+                unsigned left = set;
+                unsigned used = 0;
+                unsigned entry = 0;
+                for (unsigned i = 0; left != 0; ++i) {
+                    const unsigned pairs = PAIRS_LEFT[left];
+                    const unsigned taken = TAKE[left][picks[i] < pairs ? picks[i] : pairs - 1];
+                    left = taken >> 2;
+                    ++used;
+                    if (!(carved >> (taken & 3) & 1)) {
+                        entry = (taken & 3) | VISIT_HIT;
+                        break;
+                    }
+                }
+                table[set << 9 | carved << 5 | ks] = static_cast<std::uint16_t>(entry | used << 3 | left << 6);
+            }
+    return table;
+}();
+
+// How many pairs each of a visit's first three picks chooses from.
+constexpr std::array<std::array<std::uint8_t, 3>, 16> VISIT_PAIRS = [] {
+    std::array<std::array<std::uint8_t, 3>, 16> table{};
+    for (unsigned set = 0; set < 16; ++set)
+        for (unsigned i = 0; i < 3; ++i)
+            table[set][i] = static_cast<std::uint8_t>(PAIRS_LEFT[set] > i ? PAIRS_LEFT[set] - i : 0);
+    return table;
+}();
+
+// Turns the source's numbers into pick indices: k = floor(r * n * 0.5) for a
+// list of n = 2 * pairs entries and a number r. A visit looks at up to three
+// numbers ahead and then consumes those it used, so a source offers peek(i)
+// and skip(n). A picker is a cursor that a loop may copy and hand back;
+// reserve() comes before each visit and commit() when the carve is done.
 template <class Source>
 class Picker {
 public:
-    explicit Picker(Source& source) : source(source) {}
+    explicit Picker(Source& source) : source(&source) {}
 
-    int operator()(int pairs) {
-        const double k = std::floor(source.next() * (pairs * 2) * 0.5);
+    void reserve() {}
+    unsigned pick(int ahead, unsigned pairs) {
+        const double k = std::floor(source->peek(ahead) * (pairs * 2) * 0.5);
         // A scripted source may stray outside [0, 1); the pick must not.
-        return k < 0 ? 0 : k >= pairs ? pairs - 1 : static_cast<int>(k);
+        return k < 0 || pairs == 0 ? 0 : k >= pairs ? pairs - 1 : static_cast<unsigned>(k);
     }
+    void consume(unsigned count) { source->skip(count); }
+    void commit() {}
 
 private:
-    Source& source;
+    Source* source;
 };
 
 // The process-wide source's numbers are u * 2^-32 for a 32-bit u, so the
@@ -75,54 +125,173 @@ private:
 template <>
 class Picker<RandomSource> {
 public:
-    explicit Picker(RandomSource& source) : source(source), next(source.unread()), end(source.blockEnd()) {}
-    ~Picker() { source.consumedUpTo(next); }
-    Picker(const Picker&) = delete;
-    Picker& operator=(const Picker&) = delete;
+    explicit Picker(RandomSource& source) : source(&source), next(source.unread()), end(source.unreadEnd()) {}
 
-    int operator()(int pairs) {
-        if (next == end) next = source.refill();
-        return static_cast<int>(std::uint64_t{*next++} * static_cast<unsigned>(pairs) >> 32);
+    // A visit uses at most four numbers.
+    void reserve() {
+        if (end - next < 4) {
+            next = source->topUp(next);
+            end = source->unreadEnd();
+        }
     }
+    unsigned pick(int ahead, unsigned pairs) const {
+        return static_cast<unsigned>(std::uint64_t{next[ahead]} * pairs >> 32);
+    }
+    void consume(unsigned count) { next += count; }
+    void commit() { source->consumedUpTo(next); }
 
 private:
-    RandomSource& source;
+    RandomSource* source;
     const std::uint32_t* next;
     const std::uint32_t* end;
 };
 
-// Cells waiting to resume, each as one word: grid column, grid row and the
-// directions it has left. Chunks are kept until the search ends, so a path
-// that grows and shrinks around a chunk edge does not allocate again.
+// Which grid cells read as carved, one byte each (0 or 1), row by row,
+// framed by carved entries: a column between rows and a row above and below.
+// A step off the grid lands on the frame and finds it carved, so the search
+// needs no bounds test. Bytes rather than bits: a cell's own write and the
+// reads of its neighbours then never overlap in part, which the processor
+// would have to wait out.
+class CarvedMap {
+public:
+    CarvedMap(std::size_t columns, std::size_t rows) : stride(columns + 1), bytes(stride * (rows + 2) + 1, 1) {}
+
+    std::size_t at(std::size_t column, std::size_t row) const { return (row + 1) * stride + column; }
+    std::size_t rowStep() const { return stride; }
+    std::uint8_t* data() { return bytes.data(); }
+
+    // Bit 0 for the neighbour towards smaller x, 1 larger y, 2 larger x,
+    // 3 smaller y: set when that neighbour reads as carved.
+    static unsigned carvedAround(const std::uint8_t* map, std::size_t cell, std::size_t rowStep) {
+        return unsigned{map[cell - 1]} | unsigned{map[cell + rowStep]} << 1 | unsigned{map[cell + 1]} << 2 |
+               unsigned{map[cell - rowStep]} << 3;
+    }
+
+private:
+    std::size_t stride;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Cells waiting to resume, each as one word: its bit in the map, its pixel
+// (in steps of two pixels from the grid's first) and the directions it has
+// left. Chunks are kept until the search ends, so a path that grows and
+// shrinks around a chunk edge does not allocate again.
 class CellStack {
 public:
     static constexpr std::size_t CHUNK = std::size_t{1} << 16;
 
-    static std::uint64_t pack(std::uint32_t column, std::uint32_t row, unsigned directions) {
-        return std::uint64_t{column} << 34 | std::uint64_t{row} << 4 | directions;
+    // A buffer holds less than 2^31 bytes, so a pixel pair fits 28 bits and
+    // an entry of the map (at most three per cell) 32.
+    static std::uint64_t pack(std::size_t bit, std::size_t pixelPair, unsigned directions) {
+        return std::uint64_t{bit} | std::uint64_t{pixelPair} << 32 | std::uint64_t{directions} << 60;
     }
-    static std::uint32_t column(std::uint64_t cell) { return static_cast<std::uint32_t>(cell >> 34); }
-    static std::uint32_t row(std::uint64_t cell) { return static_cast<std::uint32_t>(cell >> 4) & 0x3FFFFFFFu; }
-    static unsigned directions(std::uint64_t cell) { return static_cast<unsigned>(cell) & ALL_DIRECTIONS; }
+    static std::size_t bit(std::uint64_t cell) { return static_cast<std::size_t>(cell & 0xFFFFFFFFu); }
+    static std::size_t pixelPair(std::uint64_t cell) { return static_cast<std::size_t>(cell >> 32 & 0x0FFFFFFFu); }
+    static unsigned directions(std::uint64_t cell) { return static_cast<unsigned>(cell >> 60); }
 
-    // The hot loop keeps top, begin and end in locals and calls these only at
-    // chunk edges.
-    std::uint64_t* nextChunk() {
-        if (chunks.empty() || current + 1 == chunks.size()) {
-            chunks.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(CHUNK));
-            current = chunks.size() - 1;
-        } else {
-            ++current;
-        }
-        return chunks[current].get();
+    // Pushes the cell when `keep`; deciding by arithmetic rather than by a
+    // branch spares the search a guess it would often get wrong.
+    void pushIf(std::uint64_t cell, bool keep) {
+        if (top == end) nextChunk();
+        *top = cell;
+        top += keep;
     }
-    std::uint64_t* previousChunk() { return chunks[--current].get(); }
-    bool atBottom() const { return current == 0; }
+    // False when the stack is empty.
+    bool pop(std::uint64_t& cell) {
+        if (top == bottom) {
+            if (current == 0) return false;
+            bottom = chunks[--current].get();
+            end = bottom + CHUNK;
+            top = end;
+        }
+        cell = *--top;
+        return true;
+    }
 
 private:
+    void nextChunk() {
+        if (top != nullptr) ++current;
+        if (current == chunks.size()) chunks.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(CHUNK));
+        bottom = chunks[current].get();
+        top = bottom;
+        end = bottom + CHUNK;
+    }
+
     std::vector<std::unique_ptr<std::uint64_t[]>> chunks;
     std::size_t current = 0;
+    std::uint64_t* top = nullptr;
+    std::uint64_t* bottom = nullptr;
+    std::uint64_t* end = nullptr;
 };
+
+// Everything the grid search needs besides its current cell.
+struct Grid {
+    std::uint8_t* origin;  // the pixel of the grid's first cell
+    std::uint8_t* carved;
+    std::size_t bitStep[4];
+    std::ptrdiff_t pixelStep[4];
+    std::uint32_t fgWord;
+    std::int64_t count;
+    std::int64_t limit;
+    CellStack stack;
+};
+
+// Searches the grid from a cell just reached, with the stack empty. Returns
+// true when the cell limit ends the whole carve. Kept out of line so that
+// the hot loop gets the registers to itself.
+template <Form form, class Pick>
+[[gnu::noinline]] bool searchGrid(Grid& grid, Pick& sharedPick, std::size_t bit, std::uint8_t* cell) {
+    Pick pick = sharedPick;
+    std::uint8_t* const carved = grid.carved;
+    const std::uint32_t fgWord = grid.fgWord;
+    const std::size_t rowStep = grid.bitStep[1];
+    try {
+        for (;;) {
+            // A cell reached for the first time.
+            std::memcpy(cell, &fgWord, 4);
+            carved[bit] = 1;
+            if constexpr (form == Form::ITER) {
+                if (++grid.count >= grid.limit) {
+                    sharedPick = pick;
+                    return true;
+                }
+            }
+            unsigned left = ALL_DIRECTIONS;
+            // Visits of this cell, and of the cells resumed after it, until
+            // one moves on to a new cell.
+            for (;;) {
+                const unsigned carvedAround = CarvedMap::carvedAround(carved, bit, rowStep);
+                pick.reserve();
+                const auto& pairs = VISIT_PAIRS[left];
+                const unsigned visit = VISIT[left << 9 | carvedAround << 5 | pick.pick(0, pairs[0]) << 3 |
+                                             pick.pick(1, pairs[1]) << 1 | pick.pick(2, pairs[2])];
+                pick.consume(visit >> 3 & 7);
+                if (visit & VISIT_HIT) {
+                    const unsigned dir = visit & 3;
+                    left = visit >> 6;
+                    grid.stack.pushIf(CellStack::pack(bit, static_cast<std::size_t>(cell - grid.origin) / 8, left),
+                                      left != 0);
+                    const std::ptrdiff_t step = grid.pixelStep[dir];
+                    std::memcpy(cell + step / 2, &fgWord, 4);
+                    cell += step;
+                    bit += grid.bitStep[dir];
+                    break;
+                }
+                std::uint64_t resumed;
+                if (!grid.stack.pop(resumed)) {
+                    sharedPick = pick;
+                    return false;
+                }
+                bit = CellStack::bit(resumed);
+                cell = grid.origin + CellStack::pixelPair(resumed) * 8;
+                left = CellStack::directions(resumed);
+            }
+        }
+    } catch (...) {
+        sharedPick = pick;
+        throw;
+    }
+}
 
 // Carves from cell (x, y) with the rules of `form`, drawing from `source`.
 //
@@ -131,8 +300,11 @@ private:
 // directions still left, and popped when its child's search is done, so the
 // picks and the draws are those of the recursion, including the draws made
 // while it unwinds. The start cell may lie anywhere, even outside the image,
-// and is handled on its own in 64-bit coordinates; every other cell lies on
-// the grid of in-bounds pixels two apart, where bounds become grid tests.
+// and is handled on its own in 64-bit coordinates. Every other cell lies on
+// the grid of in-bounds pixels of the start's parity; their neighbour tests
+// read a bit map of the grid made from the pixels when the search first
+// leaves the start. Only pixels of the start's parity are ever tested, and
+// the search itself is the only thing that changes them meanwhile.
 template <Form form, class Source>
 void carve(Image& image, int x, int y, Source& source) {
     // Without pixels no cell can be marked, and the recursive search would
@@ -157,37 +329,32 @@ void carve(Image& image, int x, int y, Source& source) {
         limit = static_cast<std::int64_t>(std::floor(static_cast<double>(evenWidth * evenHeight) * 0.25));
     }
 
-    // The grid of in-bounds cells: pixels of the start's parity at or above
-    // `low` and inside the image.
+    // The grid: pixels of the start's parity at or above `low` and inside the image.
     const std::int64_t startX = x;
     const std::int64_t startY = y;
     const std::int64_t gridX = low + ((startX + low) & 1);
     const std::int64_t gridY = low + ((startY + low) & 1);
     const std::int64_t columns = width > gridX ? (width - gridX + 1) / 2 : 0;
     const std::int64_t rows = height > gridY ? (height - gridY + 1) / 2 : 0;
-    // With two grid rows or more, two buffer rows fit in the buffer, so the
-    // step fits a pointer difference even on 32-bit systems.
-    const std::ptrdiff_t rowStep = rows > 1 ? static_cast<std::ptrdiff_t>(buffer.width) * 8 : 0;
-    const std::ptrdiff_t offset[4] = {-8, rowStep, 8, -rowStep};
-    constexpr int DCOLUMN[4] = {-1, 0, 1, 0};
-    constexpr int DROW[4] = {0, 1, 0, -1};
-    std::uint8_t* origin = nullptr;
-    if (columns > 0 && rows > 0)
-        origin = buffer.data->bytes() + ((static_cast<std::size_t>(gridY) + static_cast<std::size_t>(image.offsetY)) *
-                                             static_cast<std::size_t>(buffer.width) +
-                                         static_cast<std::size_t>(gridX) + static_cast<std::size_t>(image.offsetX)) *
-                                            4;
-
+    const auto pixelAt = [&](std::int64_t column, std::int64_t row) {
+        return buffer.data->bytes() +
+               ((static_cast<std::size_t>(gridY + 2 * row) + static_cast<std::size_t>(image.offsetY)) *
+                    static_cast<std::size_t>(buffer.width) +
+                static_cast<std::size_t>(gridX + 2 * column) + static_cast<std::size_t>(image.offsetX)) *
+                   4;
+    };
     const auto paint = [&image](std::int64_t px, std::int64_t py) {
         if (px >= 0 && py >= 0 && px < image.width && py < image.height)
             image.setPixel32(static_cast<int>(px), static_cast<int>(py), FG_COLOR);
     };
 
     Picker<Source> pick(source);
-    CellStack chunks;
-    std::uint64_t* top = nullptr;
-    std::uint64_t* bottom = nullptr;
-    std::uint64_t* end = nullptr;
+    struct Commit {
+        Picker<Source>& pick;
+        ~Commit() { pick.commit(); }
+    } commit{pick};
+    std::optional<CarvedMap> map;
+    std::optional<Grid> grid;
 
     try {
         paint(startX, startY);
@@ -196,8 +363,11 @@ void carve(Image& image, int x, int y, Source& source) {
         }
         unsigned startLeft = ALL_DIRECTIONS;
         while (startLeft != 0) {
-            const int d = NTH_PAIR[startLeft][pick(PAIRS_LEFT[startLeft])];
-            startLeft ^= 1u << d;
+            pick.reserve();
+            const unsigned taken = TAKE[startLeft][pick.pick(0, PAIRS_LEFT[startLeft])];
+            pick.consume(1);
+            const unsigned d = taken & 3;
+            startLeft = taken >> 2;
             const std::int64_t nx = startX + DX[d];
             const std::int64_t ny = startY + DY[d];
             if (nx < low || ny < low || nx >= width || ny >= height ||
@@ -212,63 +382,32 @@ void carve(Image& image, int x, int y, Source& source) {
                 paint(nx, static_cast<std::int64_t>(std::floor(static_cast<double>(startY) + static_cast<double>(ny - startY) * 0.5)));
             }
 
-            // The neighbour is on the grid; search from it with the stack empty.
-            image.dirty = true;
-            auto column = static_cast<std::uint32_t>((nx - gridX) / 2);
-            auto row = static_cast<std::uint32_t>((ny - gridY) / 2);
-            std::uint8_t* cell = origin + static_cast<std::ptrdiff_t>(row) * rowStep + static_cast<std::ptrdiff_t>(column) * 8;
-            unsigned left = 0;
-            unsigned open = 0;
-            bool entered = true;
-            for (;;) {
-                if (entered) {
-                    std::memcpy(cell, &fgWord, 4);
-                    if constexpr (form == Form::ITER) {
-                        if (++count >= limit) return;
+            // The neighbour is on the grid: search from it.
+            if (!grid) {
+                map.emplace(static_cast<std::size_t>(columns), static_cast<std::size_t>(rows));
+                for (std::int64_t row = 0; row < rows; ++row) {
+                    const std::uint8_t* pixel = pixelAt(0, row);
+                    for (std::int64_t column = 0; column < columns; ++column, pixel += 8) {
+                        std::uint32_t word;
+                        std::memcpy(&word, pixel, 4);
+                        map->data()[map->at(static_cast<std::size_t>(column), static_cast<std::size_t>(row))] =
+                            (word & readMask) == carvedWord;
                     }
-                    left = ALL_DIRECTIONS;
-                    open = unsigned{column > 0} | unsigned{row + 1 < rows} << 1 | unsigned{column + 1 < columns} << 2 |
-                           unsigned{row > 0} << 3;
                 }
-                const int dir = NTH_PAIR[left][pick(PAIRS_LEFT[left])];
-                left ^= 1u << dir;
-                // Off the grid the cell reads itself, which is carved.
-                const std::ptrdiff_t step = (open >> dir & 1) ? offset[dir] : 0;
-                std::uint32_t word;
-                std::memcpy(&word, cell + step, 4);
-                if ((word & readMask) != carvedWord) {
-                    if (left != 0) {
-                        if (top == end) {
-                            bottom = chunks.nextChunk();
-                            top = bottom;
-                            end = bottom + CellStack::CHUNK;
-                        }
-                        *top++ = CellStack::pack(column, row, left);
-                    }
-                    std::memcpy(cell + step / 2, &fgWord, 4);
-                    cell += step;
-                    column += DCOLUMN[dir];
-                    row += DROW[dir];
-                    entered = true;
-                    continue;
-                }
-                entered = false;
-                if (left == 0) {
-                    if (top == bottom) {
-                        if (top == nullptr || chunks.atBottom()) break;
-                        bottom = chunks.previousChunk();
-                        end = bottom + CellStack::CHUNK;
-                        top = end;
-                    }
-                    const std::uint64_t resumed = *--top;
-                    column = CellStack::column(resumed);
-                    row = CellStack::row(resumed);
-                    left = CellStack::directions(resumed);
-                    cell = origin + static_cast<std::ptrdiff_t>(row) * rowStep + static_cast<std::ptrdiff_t>(column) * 8;
-                    open = unsigned{column > 0} | unsigned{row + 1 < rows} << 1 | unsigned{column + 1 < columns} << 2 |
-                           unsigned{row > 0} << 3;
-                }
+                // With two grid rows or more, two buffer rows fit in the
+                // buffer, so the step fits a pointer difference even on
+                // 32-bit systems.
+                const std::ptrdiff_t rowStep = rows > 1 ? static_cast<std::ptrdiff_t>(buffer.width) * 8 : 0;
+                const std::size_t mapStep = map->rowStep();
+                grid.emplace(Grid{pixelAt(0, 0), map->data(), {~std::size_t{0}, mapStep, 1, 0 - mapStep},
+                                  {-8, rowStep, 8, -rowStep}, fgWord, count, limit, {}});
             }
+            image.dirty = true;
+            const std::int64_t column = (nx - gridX) / 2;
+            const std::int64_t row = (ny - gridY) / 2;
+            if (searchGrid<form>(*grid, pick, map->at(static_cast<std::size_t>(column), static_cast<std::size_t>(row)),
+                                 pixelAt(column, row)))
+                return;
         }
     } catch (const std::bad_alloc&) {
         throw std::runtime_error("Out of memory while carving a maze into an image of " + std::to_string(width) +

@@ -1,6 +1,8 @@
 #include "maze/RandomSource.h"
 
+#include <algorithm>
 #include <ctime>
+#include <stdexcept>
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -10,22 +12,60 @@
 #include <unistd.h>
 #endif
 
-Pcg32::Pcg32(std::uint64_t seed, std::uint64_t stream)
-    : increment(stream << 1 | 1u),
-      increment2(increment * (MULTIPLIER + 1)),
-      increment3(increment * (MULTIPLIER2 + MULTIPLIER + 1)) {
-    (*this)();
-    state += seed;
-    (*this)();
+namespace {
+
+constexpr std::uint64_t stepsOf(int n, std::uint64_t& increment) {
+    std::uint64_t multiplier = 1;
+    increment = 0;
+    for (int i = 0; i < n; ++i) {
+        multiplier *= Lcg64::MULTIPLIER;
+        increment = increment * Lcg64::MULTIPLIER + Lcg64::INCREMENT;
+    }
+    return multiplier;
 }
 
-const std::uint32_t* RandomSource::refill() {
-    for (std::uint32_t& value : block) {
-        std::uint32_t first, second, third;
-        generator.draw3(first, second, third);
-        value = compose(first, second, third);
+// n steps of the generator as one multiply and add.
+struct Jump {
+    std::uint64_t multiplier;
+    std::uint64_t increment;
+    constexpr explicit Jump(int n) : multiplier(0), increment(0) { multiplier = stepsOf(n, increment); }
+    constexpr std::uint64_t operator()(std::uint64_t state) const { return state * multiplier + increment; }
+};
+
+constexpr Jump ONE(1), TWO(2), THREE(3), SIX(6);
+
+}  // namespace
+
+Lcg64::Lcg64(std::uint64_t seed) {
+    std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    state = z ^ (z >> 31);
+}
+
+// Two runs of values side by side, each value's three states computed from
+// the state before it, keep the multiplier busy instead of waiting on it.
+const std::uint32_t* RandomSource::topUp(const std::uint32_t* next) {
+    static_assert(BLOCK % 2 == 0);
+    const auto kept = static_cast<int>(block + filled - next);
+    if (kept < 0 || kept > KEPT) throw std::logic_error("RandomSource::topUp: too many unread values to keep");
+    std::copy(next, next + kept, block);
+    const auto value = [](std::uint64_t state) {
+        return static_cast<std::uint32_t>((ONE(state) >> 48) & 0xFFFu) |
+               static_cast<std::uint32_t>((TWO(state) >> 36) & 0xFFF000u) |
+               static_cast<std::uint32_t>((THREE(state) >> 24) & 0xFF000000u);
+    };
+    std::uint64_t even = generator.state;
+    std::uint64_t odd = THREE(even);
+    for (int i = kept; i < kept + BLOCK; i += 2) {
+        block[i] = value(even);
+        block[i + 1] = value(odd);
+        even = SIX(even);
+        odd = SIX(odd);
     }
+    generator.state = even;
     position = 0;
+    filled = kept + BLOCK;
     return block;
 }
 
@@ -47,13 +87,11 @@ std::uint32_t processId() {
 #endif
 }
 
-constexpr std::uint64_t STREAM = 0xda3e39cb94b95bdbULL >> 1;
-
 }  // namespace
 
 RandomSource& RandomSource::process() {
     static RandomSource source = [] {
-        Pcg32 generator(RandomSource::seedFrom(processMilliseconds(), processId()), STREAM);
+        Lcg64 generator(RandomSource::seedFrom(processMilliseconds(), processId()));
         generator();  // the first value after seeding is thrown away
         return RandomSource(generator);
     }();

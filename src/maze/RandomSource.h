@@ -3,43 +3,27 @@
 
 #include <cstdint>
 
-// PCG32 (XSH-RR): a small, fast generator whose low output bits are as good as
-// its high ones, which matters because the source keeps only low bits.
-class Pcg32 {
+// A 64-bit linear congruential generator (Knuth's MMIX constants) whose
+// draws are the top 16 bits of its state, 0 to 65535: the best bits such a
+// generator has, and all the random source needs. Cheap enough that a block
+// of draws costs little next to the carve that uses it.
+class Lcg64 {
 public:
-    Pcg32(std::uint64_t seed, std::uint64_t stream);
+    static constexpr std::uint64_t MULTIPLIER = 6364136223846793005ULL;
+    static constexpr std::uint64_t INCREMENT = 1442695040888963407ULL;
+
+    // The seed is spread over all 64 bits first, so that small seeds that
+    // differ in a few bits start far apart.
+    explicit Lcg64(std::uint64_t seed);
 
     std::uint32_t operator()() {
-        const std::uint64_t old = state;
-        state = old * MULTIPLIER + increment;
-        return output(old);
-    }
-
-    // Three draws in a row; the states are computed side by side rather than
-    // one after another.
-    void draw3(std::uint32_t& first, std::uint32_t& second, std::uint32_t& third) {
-        const std::uint64_t old = state;
-        state = old * MULTIPLIER3 + increment3;
-        first = output(old);
-        second = output(old * MULTIPLIER + increment);
-        third = output(old * MULTIPLIER2 + increment2);
+        state = state * MULTIPLIER + INCREMENT;
+        return static_cast<std::uint32_t>(state >> 48);
     }
 
 private:
-    static constexpr std::uint64_t MULTIPLIER = 6364136223846793005ULL;
-    static constexpr std::uint64_t MULTIPLIER2 = MULTIPLIER * MULTIPLIER;
-    static constexpr std::uint64_t MULTIPLIER3 = MULTIPLIER2 * MULTIPLIER;
-
-    static std::uint32_t output(std::uint64_t old) {
-        const auto xorshifted = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
-        const auto rotation = static_cast<unsigned>(old >> 59);
-        return (xorshifted >> rotation) | (xorshifted << ((32 - rotation) & 31));
-    }
-
-    std::uint64_t state = 0;
-    std::uint64_t increment;
-    std::uint64_t increment2;
-    std::uint64_t increment3;
+    friend class RandomSource;
+    std::uint64_t state;
 };
 
 // Doubles uniform in [0, 1) as multiples of 2^-32. Each one takes three draws
@@ -49,7 +33,7 @@ class RandomSource {
 public:
     static constexpr int BLOCK = 256;
 
-    explicit RandomSource(Pcg32 generator) : generator(generator) {}
+    explicit RandomSource(Lcg64 generator) : generator(generator) {}
 
     // The source the program uses. It is seeded once, while the process
     // starts, from the process clock and the process id; nothing can choose
@@ -59,16 +43,17 @@ public:
     double next() { return nextBits() * 0x1p-32; }
     // The 32-bit value behind the next double.
     std::uint32_t nextBits() {
-        if (position == BLOCK) refill();
+        if (position == filled) topUp(block + position);
         return block[position++];
     }
 
-    // Loops that take many values read the block directly: the values from
-    // unread() up to blockEnd() are next, refill() starts a new block, and
-    // consumedUpTo() hands back where the loop stopped.
+    // Loops that take many values read them in place: the values from
+    // unread() up to unreadEnd() are next; topUp(next) keeps the values from
+    // `next` on, puts a new block of values after them and answers where
+    // they now begin; consumedUpTo() hands back where the loop stopped.
     const std::uint32_t* unread() const { return block + position; }
-    const std::uint32_t* blockEnd() const { return block + BLOCK; }
-    const std::uint32_t* refill();
+    const std::uint32_t* unreadEnd() const { return block + filled; }
+    const std::uint32_t* topUp(const std::uint32_t* next);
     void consumedUpTo(const std::uint32_t* next) { position = static_cast<int>(next - block); }
 
     static std::uint32_t compose(std::uint32_t first, std::uint32_t second, std::uint32_t third) {
@@ -79,7 +64,10 @@ public:
     }
 
 private:
-    Pcg32 generator;
-    std::uint32_t block[BLOCK] = {};
-    int position = BLOCK;
+    static constexpr int KEPT = 3;  // topUp is called with fewer values than a cell's four picks left
+
+    Lcg64 generator;
+    std::uint32_t block[KEPT + BLOCK] = {};
+    int position = 0;
+    int filled = 0;
 };

@@ -232,18 +232,22 @@ TEST(Carving, AnImageWithoutPixelsIsLeftAloneAndDrawsNothing) {
 // The process-wide source's numbers are multiples of 2^-32; for them the
 // integer pick must equal floor(r * n * 0.5), across block boundaries too.
 TEST(Carving, IntegerPicksEqualTheDoubleFormula) {
-    RandomSource direct(Pcg32(99, 7));
-    RandomSource viaDoubles(Pcg32(99, 7));
+    RandomSource direct(Lcg64(99));
+    RandomSource viaDoubles(Lcg64(99));
     mazetest::DoublesOf doubles(viaDoubles);
-    {
-        carving::Picker<RandomSource> fast(direct);
-        carving::Picker<mazetest::DoublesOf> slow(doubles);
-        for (int i = 0; i < 3 * RandomSource::BLOCK + 5; ++i) {
-            const int pairs = 4 - i % 4;
-            ASSERT_EQ(fast(pairs), slow(pairs)) << "pick " << i;
-        }
+    carving::Picker<RandomSource> fast(direct);
+    carving::Picker<mazetest::DoublesOf> slow(doubles);
+    for (int i = 0; i < 3 * RandomSource::BLOCK + 5; ++i) {
+        fast.reserve();
+        for (int ahead = 0; ahead < 3; ++ahead)
+            for (unsigned pairs = 0; pairs <= 4; ++pairs)
+                ASSERT_EQ(fast.pick(ahead, pairs), slow.pick(ahead, pairs)) << "pick " << i << "+" << ahead;
+        const unsigned used = 1 + static_cast<unsigned>(i % 4);  // out of step with the blocks
+        fast.consume(used);
+        slow.consume(used);
     }
     // The fast picker hands back where it stopped.
+    fast.commit();
     EXPECT_EQ(direct.nextBits(), viaDoubles.nextBits());
 
     ImageExtended fastImage(nullptr, 0, 0, 97, 64);
@@ -256,13 +260,14 @@ TEST(Carving, IntegerPicksEqualTheDoubleFormula) {
     // Numbers from a scripted source outside [0, 1) still pick inside the list.
     struct Fixed {
         double value;
-        double next() const { return value; }
+        double peek(int) const { return value; }
+        void skip(unsigned) {}
     };
-    const std::pair<double, int> strays[] = {{1.0, 3}, {7.5, 3}, {-0.5, 0}, {0.9999999999999999, 3}};
+    const std::pair<double, unsigned> strays[] = {{1.0, 3}, {7.5, 3}, {-0.5, 0}, {0.9999999999999999, 3}};
     for (const auto& [value, expected] : strays) {
         Fixed fixed{value};
         carving::Picker<Fixed> pick(fixed);
-        EXPECT_EQ(pick(4), expected) << value;
+        EXPECT_EQ(pick.pick(0, 4), expected) << value;
     }
 }
 

@@ -21,26 +21,45 @@ namespace mazetest {
 constexpr std::int32_t FG = ImageExtended::FG_COLOR;
 constexpr std::int32_t BG = ImageExtended::BG_COLOR;
 
+// The carve looks up to three numbers ahead (peek) and then consumes those
+// it used (skip); `drawn` counts the consumed ones. next() is peek(0) and
+// skip(1), for the reference carves.
+
 // Uniform doubles in [0, 1) with 53 random bits, so they are not the
-// multiples of 2^-32 the process-wide source makes; counts what it hands out.
+// multiples of 2^-32 the process-wide source makes.
 class SequenceSource {
 public:
     explicit SequenceSource(std::uint64_t seed) : engine(seed) {}
+    double peek(int ahead) {
+        while (static_cast<int>(ahead_.size()) <= ahead) ahead_.push_back(static_cast<double>(engine() >> 11) * 0x1p-53);
+        return ahead_[static_cast<std::size_t>(ahead)];
+    }
+    void skip(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            peek(0);
+            ahead_.pop_front();
+            ++drawn;
+        }
+    }
     double next() {
-        ++drawn;
-        return static_cast<double>(engine() >> 11) * 0x1p-53;
+        const double value = peek(0);
+        skip(1);
+        return value;
     }
     std::int64_t drawn = 0;
 
 private:
     std::mt19937_64 engine;
+    std::deque<double> ahead_;
 };
 
 class ConstantSource {
 public:
     explicit ConstantSource(double value) : value(value) {}
+    double peek(int) const { return value; }
+    void skip(unsigned count) { drawn += count; }
     double next() {
-        ++drawn;
+        skip(1);
         return value;
     }
     std::int64_t drawn = 0;
@@ -54,7 +73,13 @@ private:
 class DoublesOf {
 public:
     explicit DoublesOf(RandomSource& source) : source(source) {}
-    double next() { return source.next(); }
+    double peek(int ahead) {
+        if (source.unreadEnd() - source.unread() <= ahead) source.topUp(source.unread());
+        return source.unread()[ahead] * 0x1p-32;
+    }
+    void skip(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) source.nextBits();
+    }
 
 private:
     RandomSource& source;

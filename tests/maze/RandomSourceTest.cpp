@@ -7,23 +7,13 @@
 
 namespace {
 
-// The reference implementation's demonstration output for seed 42, stream 54.
-TEST(Pcg32, ProducesThePublishedSequence) {
-    Pcg32 generator(42, 54);
-    const std::uint32_t expected[] = {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu};
+// Worked out from the definition outside this code: the seed 42 spread by
+// the SplitMix64 finaliser gives the state 0xbdd732262feb6e95; each draw is
+// the top 16 bits of state * 6364136223846793005 + 1442695040888963407.
+TEST(Lcg64, DrawsTheTopSixteenBitsOfEachState) {
+    Lcg64 generator(42);
+    const std::uint32_t expected[] = {0xc21bu, 0x273du, 0x0ac4u, 0x0430u, 0xe628u, 0x5e56u};
     for (std::uint32_t value : expected) EXPECT_EQ(generator(), value);
-}
-
-TEST(Pcg32, ThreeDrawsAtOnceAreThreeDrawsInARow) {
-    Pcg32 oneByOne(7, 1234);
-    Pcg32 threeAtOnce(7, 1234);
-    for (int i = 0; i < 100; ++i) {
-        std::uint32_t first, second, third;
-        threeAtOnce.draw3(first, second, third);
-        ASSERT_EQ(first, oneByOne());
-        ASSERT_EQ(second, oneByOne());
-        ASSERT_EQ(third, oneByOne());
-    }
 }
 
 TEST(RandomSource, ComposesTheLowBitsOfThreeDraws) {
@@ -42,8 +32,8 @@ TEST(RandomSource, SeedsWithTheMillisecondsXorTheProcessIdTwice) {
 // Each double is the composition of the next three draws times 2^-32, in
 // order, across block refills and whichever way the values are read.
 TEST(RandomSource, EachValueIsThreeDrawsOfItsGenerator) {
-    RandomSource source(Pcg32(2024, 3));
-    Pcg32 generator(2024, 3);
+    RandomSource source(Lcg64(2024));
+    Lcg64 generator(2024);
     for (int i = 0; i < 3 * RandomSource::BLOCK + 17; ++i) {
         const std::uint32_t first = generator();
         const std::uint32_t second = generator();
