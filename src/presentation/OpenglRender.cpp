@@ -71,7 +71,7 @@ void OpenglRender::init(GLRenderContext& gl, int background, const Image& image,
     textureAttribute = gl.getAttribLocation(program, "aTexCoord");
     matrixUniform = gl.getUniformLocation(program, "uMatrix");
     int imageUniform = gl.getUniformLocation(program, "uImage0");
-    // A location of -1 goes to GL as it is; GL ignores it.
+    // A name missing from the program gives -1, handed on as it is; GL's error goes unread.
     gl.enableVertexAttribArray(static_cast<unsigned>(vertexAttribute));
     gl.enableVertexAttribArray(static_cast<unsigned>(textureAttribute));
     gl.uniform1i(imageUniform, 0);

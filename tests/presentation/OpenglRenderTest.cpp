@@ -236,6 +236,21 @@ TEST_F(OpenglRenderTest, EveryFrameDrawsForItsSizeWithoutUploading) {
     EXPECT_EQ(scriptedCalls(), expected);
 }
 
+TEST_F(OpenglRenderTest, LocationsOfMissingNamesArePassedOnUnchanged) {
+    scripted_set_result("gl_get_attrib_location", -1);
+    scripted_set_result("gl_get_uniform_location", -1);
+    OpenglRender::init(gl, 0, picture.image, 1.0);
+    OpenglRender::render(gl, 3, 2);
+
+    EXPECT_EQ(OpenglRender::vertexAttribute, -1);
+    EXPECT_EQ(OpenglRender::matrixUniform, -1);
+    EXPECT_EQ(scriptedCalls("gl.enableVertexAttribArray"), Lines(2, "gl.enableVertexAttribArray(4294967295)"));
+    EXPECT_EQ(scriptedCalls("gl.uniform1i"), Lines{"gl.uniform1i(-1, 0)"});
+    EXPECT_EQ(scriptedCalls("gl.vertexAttribPointer"), (Lines{"gl.vertexAttribPointer(4294967295, 3, 5126, 0, 20, 0)",
+                                                             "gl.vertexAttribPointer(4294967295, 2, 5126, 0, 20, 12)"}));
+    EXPECT_EQ(scriptedCalls("gl.uniformMatrix4fv").at(0).rfind("gl.uniformMatrix4fv(-1, 1, 0, ", 0), 0u);
+}
+
 TEST_F(OpenglRenderTest, ChangeTextureDataReplacesThePixelsAndLeavesTheTextureBound) {
     OpenglRender::init(gl, 0, picture.image, 1.0);
     scripted_clear_calls();
