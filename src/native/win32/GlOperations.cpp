@@ -83,6 +83,9 @@ void native_gl_get_context_attributes(GLContextAttributes* attributes) {
         attributes->alpha = format->cAlphaBits > 0;
         attributes->depth = format->cDepthBits > 0;
         attributes->stencil = format->cStencilBits > 0;
+        GLint sampleBuffers = 0;
+        gl.GetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+        attributes->antialias = sampleBuffers > 0;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "GlEntryPoints.h"
 
+#include <GL/wglext.h>
+
 namespace win32 {
 
 GlEntryPoints gl;
@@ -67,6 +69,61 @@ void applySwapInterval(bool vsync) {
     swapInterval(vsync ? 1 : 0);
 }
 
+int requestedSamples(int flags) {
+    if ((flags & WINDOW_FLAG_HW_AA_HIRES) == WINDOW_FLAG_HW_AA_HIRES) {
+        return 4;
+    }
+    return (flags & WINDOW_FLAG_HW_AA) != 0 ? 2 : 0;
+}
+
+// A multisampled format can only be asked for through a WGL extension, which
+// needs a current context first: a hidden stand-in window lends one. 0 when
+// the driver offers none.
+int chooseMultisampledFormat(const PIXELFORMATDESCRIPTOR& wanted, int samples) {
+    HWND standIn = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    if (standIn == nullptr) {
+        return 0;
+    }
+    int chosen = 0;
+    HDC dc = GetDC(standIn);
+    int basic = ChoosePixelFormat(dc, &wanted);
+    if (basic != 0 && SetPixelFormat(dc, basic, &wanted)) {
+        if (HGLRC context = wglCreateContext(dc)) {
+            HDC previousDc = wglGetCurrentDC();
+            HGLRC previous = wglGetCurrentContext();
+            if (wglMakeCurrent(dc, context)) {
+                PFNWGLCHOOSEPIXELFORMATARBPROC choose = nullptr;
+                assign(choose, wglGetProcAddress("wglChoosePixelFormatARB"));
+                if (choose != nullptr) {
+                    const int attributes[] = {
+                        WGL_DRAW_TO_WINDOW_ARB, TRUE,
+                        WGL_SUPPORT_OPENGL_ARB, TRUE,
+                        WGL_DOUBLE_BUFFER_ARB, TRUE,
+                        WGL_PIXEL_TYPE_ARB, WGL_TYPE_RGBA_ARB,
+                        WGL_COLOR_BITS_ARB, 24,
+                        WGL_ALPHA_BITS_ARB, wanted.cAlphaBits,
+                        WGL_DEPTH_BITS_ARB, wanted.cDepthBits,
+                        WGL_STENCIL_BITS_ARB, wanted.cStencilBits,
+                        WGL_SAMPLE_BUFFERS_ARB, 1,
+                        WGL_SAMPLES_ARB, samples,
+                        0,
+                    };
+                    UINT count = 0;
+                    if (!choose(dc, attributes, nullptr, 1, &chosen, &count) || count == 0) {
+                        chosen = 0;
+                    }
+                }
+                wglMakeCurrent(previousDc, previous);
+            }
+            wglDeleteContext(context);
+        }
+    }
+    ReleaseDC(standIn, dc);
+    DestroyWindow(standIn);
+    return chosen;
+}
+
 }  // namespace
 
 const PIXELFORMATDESCRIPTOR* currentPixelFormat() { return current ? &current->format : nullptr; }
@@ -95,7 +152,13 @@ Win32Renderer* createRenderer(Win32Window* window) {
     // A window takes one pixel format for life; a second renderer reuses it.
     int format = GetPixelFormat(dc);
     if (format == 0) {
-        format = ChoosePixelFormat(dc, &wanted);
+        if (int samples = requestedSamples(window->flags)) {
+            // Without multisampling on offer, a plain format beats no window.
+            format = chooseMultisampledFormat(wanted, samples);
+        }
+        if (format == 0) {
+            format = ChoosePixelFormat(dc, &wanted);
+        }
         if (format == 0) {
             setLastSystemError("ChoosePixelFormat");
             return nullptr;

@@ -27,6 +27,7 @@ constexpr unsigned GL_COMPILE_STATUS = 0x8B81;
 constexpr unsigned GL_LINK_STATUS = 0x8B82;
 constexpr unsigned GL_HIGH_FLOAT = 0x8DF2;
 constexpr unsigned GL_VIEWPORT = 0x0BA2;
+constexpr unsigned GL_SAMPLES = 0x80A9;
 constexpr int SDL_LEFT_KEY = 0x40000050;
 
 struct Module {
@@ -208,6 +209,20 @@ TEST_F(Win32Module, ClientAreaIsTheRequestedSizeForEveryFrameStyle) {
     }
 }
 
+TEST_F(Win32Module, FullscreenCoversTheScreenAndSaysSo) {
+    HWND hwnd = openWindow(320, 240, WINDOW_FLAG_FULLSCREEN | WINDOW_FLAG_RESIZABLE, "fullscreen window");
+    ASSERT_NE(hwnd, nullptr);
+    int width = GetSystemMetrics(SM_CXSCREEN);
+    int height = GetSystemMetrics(SM_CYSCREEN);
+    SIZE size = clientSize(hwnd);
+    EXPECT_EQ(size.cx, width);
+    EXPECT_EQ(size.cy, height);
+    EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION, 0);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "window 6 %dx%d", width, height);
+    EXPECT_TRUE(updateUntil(expected, 5));
+}
+
 TEST_F(Win32Module, TitleIsTakenAsUtf8) {
     HWND hwnd = openWindow(200, 100, WINDOW_FLAG_RESIZABLE, "Labyrinth \xC3\xBC \xE2\x80\x93 1");
     ASSERT_NE(hwnd, nullptr);
@@ -361,6 +376,22 @@ TEST_F(Win32Module, RendererDrawsThroughDesktopGl) {
     module().gl_delete_buffer(buffer);
     EXPECT_EQ(module().gl_is_buffer(buffer), 0);
     EXPECT_EQ(module().gl_get_extension("NOT_an_extension"), 0);
+}
+
+TEST_F(Win32Module, MultisamplingIsAskedForAndReportedAsGot) {
+    ASSERT_NE(openWindow(160, 120, WINDOW_FLAG_RESIZABLE | WINDOW_FLAG_HW_AA_HIRES | WINDOW_FLAG_DEPTH_BUFFER,
+                         "multisample test"),
+              nullptr);
+    ASSERT_NE(module().renderer_create(window), nullptr) << module().get_last_error();
+    GLContextAttributes attributes;
+    module().gl_get_context_attributes(&attributes);
+    int samples = 0;
+    module().gl_get_parameter(GL_SAMPLES, &samples, nullptr);
+    // Mesa's software renderer, behind Wine here, offers 4 samples a pixel.
+    EXPECT_EQ(samples, 4);
+    EXPECT_EQ(attributes.antialias, 1);
+    EXPECT_EQ(attributes.depth, 1);
+    EXPECT_EQ(attributes.stencil, 0);
 }
 
 TEST_F(Win32Module, ShadersCompileAndReportTheirVariables) {
