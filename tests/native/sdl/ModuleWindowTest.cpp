@@ -87,16 +87,50 @@ TEST(SdlWindow, FlagWordShapesTheWindow) {
     }
 }
 
-TEST(SdlWindow, BufferFlagsGiveDepthStencilAndAnyAntialiasing) {
-    int flags = WINDOW_FLAG_RESIZABLE | WINDOW_FLAG_VSYNC | WINDOW_FLAG_HW_AA_HIRES | WINDOW_FLAG_DEPTH_BUFFER |
-                WINDOW_FLAG_STENCIL_BUFFER;
-    SdlSession sdl(NATIVELAYER_PATH, flags);
+TEST(SdlWindow, BufferFlagsGiveSamplesDepthAndStencil) {
+    const int samplesQuery = 0x80A9;  // GL_SAMPLES
+    struct Case {
+        int flags;
+        int samples;
+        bool depthAndStencil;
+    };
+    const Case cases[] = {
+        {WINDOW_FLAG_RESIZABLE, 0, false},
+        {WINDOW_FLAG_RESIZABLE | WINDOW_FLAG_HW_AA, 2, false},
+        {WINDOW_FLAG_RESIZABLE | WINDOW_FLAG_HW_AA_HIRES | WINDOW_FLAG_VSYNC | WINDOW_FLAG_DEPTH_BUFFER |
+             WINDOW_FLAG_STENCIL_BUFFER,
+         4, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.flags);
+        SdlSession sdl(NATIVELAYER_PATH, each.flags);
+        ASSERT_TRUE(sdl.ready());
+        int samples = -1;
+        sdl.native.gl_get_parameter(samplesQuery, &samples, nullptr);
+        // The visual chosen has at least the samples asked for; Mesa's smallest is 4.
+        if (each.samples == 0) {
+            EXPECT_EQ(samples, 0);
+        } else {
+            EXPECT_GE(samples, each.samples);
+        }
+        GLContextAttributes attributes;
+        sdl.native.gl_get_context_attributes(&attributes);
+        EXPECT_EQ(attributes.antialias, each.samples > 0 ? 1 : 0);
+        if (each.depthAndStencil) {
+            EXPECT_EQ(attributes.depth, 1);
+            EXPECT_EQ(attributes.stencil, 1);
+        }
+        EXPECT_TRUE(sdl.pumpUntil([&] { return sdl.countOf('R') >= 2; }));
+        EXPECT_EQ(sdl.quitNow(), 0);
+    }
+}
+
+TEST(SdlWindow, NullTitleGivesAnUntitledWindow) {
+    SdlSession sdl(NATIVELAYER_PATH, WINDOW_FLAG_RESIZABLE, nullptr, 300, 200);
     ASSERT_TRUE(sdl.ready());
-    GLContextAttributes attributes;
-    sdl.native.gl_get_context_attributes(&attributes);
-    EXPECT_EQ(attributes.depth, 1);
-    EXPECT_EQ(attributes.stencil, 1);
-    EXPECT_TRUE(sdl.pumpUntil([&] { return sdl.countOf('R') >= 2; }));
+    std::string id = xwin("wait '' 10");
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(xwin("size " + id), "300 200");
 }
 
 TEST(SdlWindow, FramesAreUpdateThenRenderWithRealDeltaTimes) {
