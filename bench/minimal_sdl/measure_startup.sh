@@ -23,7 +23,7 @@ if [ -z "${CARVE_MEASURE_INSIDE_XVFB:-}" ]; then
 fi
 
 xwin=$build/tests/tools/xwin
-minimal=$build/bench/minimal_sdl
+minimal=$build/bench/minimal_sdl/minimal_sdl
 real=$build/bin/carveLabyrinth
 for file in "$xwin" "$minimal" "$real"; do
   [ -x "$file" ] || { echo "measure_startup: missing $file (build it first)" >&2; exit 1; }
