@@ -1,6 +1,12 @@
 // The native application over SDL2: windows, their GL contexts, the event
 // loop and frame pacing.
 //
+// Pacing: a frame (update, then render) is due once per refresh of the
+// window's display, 60 Hz when the display does not say. Between frames the
+// loop sleeps in SDL_WaitEventTimeout; while every window is hidden or
+// minimised it sleeps until an event comes. Each native_application_update
+// handles the pending events and at most one due frame.
+//
 // Event mapping, as the program receives it:
 // - window: shown or restored -> WINDOW_ACTIVATE, hidden or minimised ->
 //   WINDOW_DEACTIVATE (frames pause in between), keyboard focus -> WINDOW_FOCUS_IN
@@ -52,6 +58,7 @@ struct Application {
     std::vector<std::unique_ptr<NativeWindow>> windows;
     std::vector<std::unique_ptr<NativeRenderer>> renderers;
     Clock::duration frameInterval = std::chrono::microseconds(16667);
+    bool vsync = false;  // a swap waits for the display's refresh
     Clock::time_point nextFrame{};
     Clock::time_point lastUpdate{};
     bool updatedBefore = false;
@@ -348,8 +355,9 @@ void runFrame() {
         deliver(renderListener, [](RenderEventInfo& record) { record.type = RENDER; });
     }
     // One frame per interval; a late frame moves the schedule rather than
-    // bunching the frames it missed.
-    application.nextFrame += application.frameInterval;
+    // bunching the frames it missed. Under vsync the swap keeps the beat and
+    // the timer, a little quicker, only stops a swap that does not wait from spinning.
+    application.nextFrame += application.vsync ? application.frameInterval * 9 / 10 : application.frameInterval;
     Clock::time_point after = Clock::now();
     if (application.nextFrame < after) {
         application.nextFrame = after;
@@ -447,11 +455,10 @@ SDL_Window* createSdlWindow(int width, int height, int flags, const char* title)
 void applySwapInterval(int flags) {
     if ((flags & WINDOW_FLAG_VSYNC) != 0) {
         // Adaptive first: a late frame tears instead of waiting a whole refresh.
-        if (SDL_GL_SetSwapInterval(-1) != 0) {
-            SDL_GL_SetSwapInterval(1);
-        }
+        application.vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     } else {
         SDL_GL_SetSwapInterval(0);
+        application.vsync = false;
     }
 }
 
@@ -594,9 +601,13 @@ NativeHandle native_renderer_create(NativeHandle handle) {
     return guarded<NativeHandle>(nullptr, [handle]() -> NativeHandle {
         auto* window = static_cast<NativeWindow*>(handle);
         SDL_GLContext context = nullptr;
+        char desktopFailure[256] = "";
         if (!onlyGles2Contexts()) {
             requestDesktopGl();
             context = SDL_GL_CreateContext(window->window);
+            if (context == nullptr) {
+                SDL_strlcpy(desktopFailure, SDL_GetError(), sizeof desktopFailure);
+            }
         }
         if (context == nullptr) {
             // The renderer's shaders run on ES 2.0 too once a precision is supplied.
@@ -604,7 +615,13 @@ NativeHandle native_renderer_create(NativeHandle handle) {
             context = SDL_GL_CreateContext(window->window);
         }
         if (context == nullptr) {
-            recordSdlError();
+            if (desktopFailure[0] != '\0') {
+                char text[512];
+                SDL_snprintf(text, sizeof text, "%s (OpenGL ES 2.0: %s)", desktopFailure, SDL_GetError());
+                recordError(text);
+            } else {
+                recordSdlError();
+            }
             return nullptr;
         }
         if (SDL_GL_MakeCurrent(window->window, context) != 0) {

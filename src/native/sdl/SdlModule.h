@@ -4,9 +4,7 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <exception>
-#include <string>
 
 #include "NativeApi.h"
 
