@@ -4,9 +4,12 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -174,6 +177,176 @@ TEST_P(SdlGl, RendererShaderTextsDrawTheTextureOnScreen) {
     EXPECT_EQ(shot.at(600, 150), (Rgb{0, 255, 0}));
     EXPECT_EQ(shot.at(200, 450), (Rgb{0, 0, 255}));
     EXPECT_EQ(shot.at(600, 450), (Rgb{255, 255, 255}));
+}
+
+// Every object kind made, recognised and deleted through its own operations.
+TEST_P(SdlGl, ObjectsAreMadeRecognisedAndDeleted) {
+    SdlSession sdl(GetParam().path);
+    ASSERT_TRUE(sdl.ready());
+    LoadedModule& gl = sdl.native;
+    struct Kind {
+        const char* name;
+        unsigned (*create)();
+        void (*bind)(LoadedModule&, unsigned);
+        int (*is)(unsigned);
+        void (*remove)(unsigned);
+    };
+    const Kind kinds[] = {
+        {"buffer", gl.gl_create_buffer, [](LoadedModule& m, unsigned n) { m.gl_bind_buffer(GL_ARRAY_BUFFER, n); },
+         gl.gl_is_buffer, gl.gl_delete_buffer},
+        {"texture", gl.gl_create_texture, [](LoadedModule& m, unsigned n) { m.gl_bind_texture(GL_TEXTURE_2D, n); },
+         gl.gl_is_texture, gl.gl_delete_texture},
+        {"framebuffer", gl.gl_create_framebuffer,
+         [](LoadedModule& m, unsigned n) { m.gl_bind_framebuffer(GL_FRAMEBUFFER, n); }, gl.gl_is_framebuffer,
+         gl.gl_delete_framebuffer},
+        {"renderbuffer", gl.gl_create_renderbuffer,
+         [](LoadedModule& m, unsigned n) { m.gl_bind_renderbuffer(GL_RENDERBUFFER, n); }, gl.gl_is_renderbuffer,
+         gl.gl_delete_renderbuffer},
+        {"program", gl.gl_create_program, nullptr, gl.gl_is_program, gl.gl_delete_program},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        unsigned name = kind.create();
+        ASSERT_NE(name, 0u);
+        if (kind.bind != nullptr) {
+            kind.bind(gl, name);
+        }
+        EXPECT_EQ(kind.is(name), 1);
+        if (kind.bind != nullptr) {
+            kind.bind(gl, 0);
+        }
+        kind.remove(name);
+        EXPECT_EQ(kind.is(name), 0);
+    }
+    unsigned shader = gl.gl_create_shader(GL_FRAGMENT_SHADER);
+    EXPECT_EQ(gl.gl_is_shader(shader), 1);
+    EXPECT_EQ(gl.gl_get_shader_parameter(shader, GL_SHADER_TYPE), GL_FRAGMENT_SHADER);
+    gl.gl_delete_shader(shader);
+    EXPECT_EQ(gl.gl_is_shader(shader), 0);
+    EXPECT_EQ(gl.gl_get_error(), static_cast<unsigned>(GL_NO_ERROR));
+}
+
+// Each setting made through one operation reads back through another, so an
+// operation wired to the wrong GL function shows.
+TEST_P(SdlGl, SettingsReadBackThroughQueries) {
+    SdlSession sdl(GetParam().path, WINDOW_FLAG_RESIZABLE | WINDOW_FLAG_DEPTH_BUFFER | WINDOW_FLAG_STENCIL_BUFFER);
+    ASSERT_TRUE(sdl.ready());
+    LoadedModule& gl = sdl.native;
+    float floats[4] = {};
+    int ints[4] = {};
+
+    gl.gl_clear_depth(0.25f);
+    gl.gl_get_parameter(GL_DEPTH_CLEAR_VALUE, nullptr, floats);
+    EXPECT_FLOAT_EQ(floats[0], 0.25f);
+    gl.gl_depth_range(0.125f, 0.75f);
+    gl.gl_get_parameter(GL_DEPTH_RANGE, nullptr, floats);
+    EXPECT_FLOAT_EQ(floats[0], 0.125f);
+    EXPECT_FLOAT_EQ(floats[1], 0.75f);
+    gl.gl_clear_stencil(5);
+    gl.gl_get_parameter(GL_STENCIL_CLEAR_VALUE, ints, nullptr);
+    EXPECT_EQ(ints[0], 5);
+    gl.gl_blend_color(0.5f, 0.25f, 1.0f, 0.0f);
+    gl.gl_get_parameter(GL_BLEND_COLOR, nullptr, floats);
+    EXPECT_EQ((std::array<float, 4>{floats[0], floats[1], floats[2], floats[3]}),
+              (std::array<float, 4>{0.5f, 0.25f, 1.0f, 0.0f}));
+    gl.gl_enable(GL_BLEND);
+    EXPECT_EQ(gl.gl_is_enabled(GL_BLEND), 1);
+    gl.gl_disable(GL_BLEND);
+    EXPECT_EQ(gl.gl_is_enabled(GL_BLEND), 0);
+    gl.gl_scissor(1, 2, 30, 40);
+    gl.gl_get_parameter(GL_SCISSOR_BOX, ints, nullptr);
+    EXPECT_EQ((std::array<int, 4>{ints[0], ints[1], ints[2], ints[3]}), (std::array<int, 4>{1, 2, 30, 40}));
+
+    unsigned texture = gl.gl_create_texture();
+    gl.gl_bind_texture(GL_TEXTURE_2D, texture);
+    gl.gl_tex_parameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    EXPECT_EQ(gl.gl_get_tex_parameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+    gl.gl_tex_parameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<float>(GL_LINEAR));
+    EXPECT_EQ(gl.gl_get_tex_parameter(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+
+    unsigned buffer = gl.gl_create_buffer();
+    gl.gl_bind_buffer(GL_ARRAY_BUFFER, buffer);
+    gl.gl_buffer_data(GL_ARRAY_BUFFER, 80, nullptr, GL_DYNAMIC_DRAW);
+    EXPECT_EQ(gl.gl_get_buffer_parameter(GL_ARRAY_BUFFER, GL_BUFFER_SIZE), 80);
+    EXPECT_EQ(gl.gl_get_buffer_parameter(GL_ARRAY_BUFFER, GL_BUFFER_USAGE), GL_DYNAMIC_DRAW);
+
+    unsigned framebuffer = gl.gl_create_framebuffer();
+    unsigned renderbuffer = gl.gl_create_renderbuffer();
+    gl.gl_bind_framebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.gl_bind_renderbuffer(GL_RENDERBUFFER, renderbuffer);
+    gl.gl_renderbuffer_storage(GL_RENDERBUFFER, GL_RGBA4, 16, 8);
+    EXPECT_EQ(gl.gl_get_renderbuffer_parameter(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH), 16);
+    gl.gl_framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    EXPECT_EQ(gl.gl_check_framebuffer_status(GL_FRAMEBUFFER), static_cast<unsigned>(GL_FRAMEBUFFER_COMPLETE));
+    EXPECT_EQ(gl.gl_get_framebuffer_attachment_parameter(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                                         GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME),
+              static_cast<int>(renderbuffer));
+    gl.gl_bind_framebuffer(GL_FRAMEBUFFER, 0);
+
+    Compiled vertex = compile(gl, GL_VERTEX_SHADER, vertexSource);
+    Compiled fragment = compile(gl, GL_FRAGMENT_SHADER, fragmentSource);
+    unsigned program = gl.gl_create_program();
+    gl.gl_attach_shader(program, vertex.shader);
+    gl.gl_attach_shader(program, fragment.shader);
+    gl.gl_bind_attrib_location(program, 3, "aTexCoord");
+    gl.gl_link_program(program);
+    ASSERT_EQ(gl.gl_get_program_parameter(program, GL_LINK_STATUS), 1);
+    EXPECT_EQ(gl.gl_get_attrib_location(program, "aTexCoord"), 3);
+    unsigned attached[4] = {};
+    EXPECT_EQ(gl.gl_get_attached_shaders(program, 4, attached), 2);
+    EXPECT_EQ(gl.gl_get_attached_shaders(program, 1, attached), 1);
+
+    auto activeNames = [&](auto read, unsigned count) {
+        std::set<std::string> names;
+        for (unsigned i = 0; i < count; ++i) {
+            char name[64];
+            int size = 0;
+            unsigned type = 0;
+            int length = read(program, i, &size, &type, name, static_cast<int>(sizeof name));
+            EXPECT_EQ(length, static_cast<int>(std::strlen(name)));
+            EXPECT_EQ(size, 1);
+            names.insert(name);
+        }
+        return names;
+    };
+    EXPECT_EQ(activeNames(gl.gl_get_active_attrib, 2), (std::set<std::string>{"aPosition", "aTexCoord"}));
+    EXPECT_EQ(activeNames(gl.gl_get_active_uniform, 2), (std::set<std::string>{"uImage0", "uMatrix"}));
+    char cut[4];
+    int length = gl.gl_get_active_attrib(program, 0, nullptr, nullptr, cut, sizeof cut);
+    EXPECT_EQ(length, 9) << "the whole name's length, though cut";
+    EXPECT_EQ(std::strlen(cut), 3u);
+    EXPECT_EQ(gl.gl_get_active_attrib(program, 2, nullptr, nullptr, cut, sizeof cut), -1);
+
+    gl.gl_use_program(program);
+    int matrix = gl.gl_get_uniform_location(program, "uMatrix");
+    float values[16];
+    for (int i = 0; i < 16; ++i) {
+        values[i] = static_cast<float>(i) / 4;
+    }
+    gl.gl_uniform_matrix4fv(matrix, 1, 0, values);
+    float readValues[16] = {};
+    gl.gl_get_uniform(program, matrix, readValues);
+    EXPECT_TRUE(std::equal(std::begin(values), std::end(values), std::begin(readValues)));
+
+    gl.gl_vertex_attrib4f(3, 1, 2, 3, 4);
+    gl.gl_get_vertex_attrib(3, GL_CURRENT_VERTEX_ATTRIB, floats);
+    EXPECT_EQ((std::array<float, 4>{floats[0], floats[1], floats[2], floats[3]}),
+              (std::array<float, 4>{1, 2, 3, 4}));
+    gl.gl_vertex_attrib_pointer(3, 2, GL_FLOAT, 0, 20, 12);
+    EXPECT_EQ(gl.gl_get_vertex_attrib_offset(3, GL_VERTEX_ATTRIB_ARRAY_POINTER), 12);
+
+    int precision[3] = {};
+    gl.gl_get_shader_precision_format(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, precision);
+    EXPECT_GE(precision[0], 62);
+    EXPECT_GE(precision[2], 16);
+
+    std::string extensions = gl.gl_get_supported_extensions();
+    ASSERT_FALSE(extensions.empty());
+    std::string first = extensions.substr(0, extensions.find(' '));
+    EXPECT_EQ(gl.gl_get_extension(first.c_str()), 1);
+    EXPECT_EQ(gl.gl_get_extension(first.substr(3).c_str()), 1) << "without the GL_ prefix, as WebGL names them";
+    EXPECT_EQ(gl.gl_get_extension("GL_no_such_extension"), 0);
+    EXPECT_EQ(gl.gl_get_error(), static_cast<unsigned>(GL_NO_ERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, SdlGl,
