@@ -27,7 +27,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         }
     }
     prepareStandardStreams();
-    std::printf("ConsoleProbe.cpp:%d: diagnostic before blocking\n", __LINE__);
+    // Through the stream's buffer: MinGW's own printf would write at once anyway.
+    char line[80];
+    std::snprintf(line, sizeof line, "ConsoleProbe.cpp:%d: diagnostic before blocking\n", __LINE__);
+    std::fputs(line, stdout);
     Sleep(static_cast<DWORD>(seconds) * 1000);
     return 0;
 }
