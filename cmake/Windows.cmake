@@ -3,6 +3,9 @@
 # The program and its module must run on a bare Windows: the C and C++
 # run-times and winpthread are linked into each of the two files.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# A 32-bit program gets 4 GiB of address space on 64-bit Windows only when it
+# says it can take addresses past 2 GiB.
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -Wl,--large-address-aware")
 # SSE2 arithmetic, as on x86-64, instead of the x87 unit's wider intermediates:
 # float results then match the Linux build bit for bit. Every processor that
 # runs Windows 8 or later has SSE2.

@@ -2,7 +2,8 @@
 # Cross-builds the Windows program (a 32-bit GUI executable and its native
 # module) with MinGW-w64 and tests it under Wine in a virtual X server: the
 # portable unit tests, the Win32 module, the program's window and maze, its
-# console output and its error box.
+# console output and its error box. The heavy tests run too: a 32-bit program
+# has its own limits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,6 @@ cmake --build "$host" -j "$jobs" --target xwin mazecheck
 
 tests/tools/with-xvfb.sh tests/windows/wine-session.sh bash -c "
   set -e
-  ctest --test-dir '$build' -L unit --output-on-failure --timeout 600 -j '$jobs'
+  ctest --test-dir '$build' -L 'unit|heavy' --output-on-failure --timeout 600 -j '$jobs'
   ctest --test-dir '$build' -L wine --output-on-failure --timeout 600
 "

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The two files of the Windows program, as a bare Windows will load them:
 #   check-binaries.sh <bin dir> <contract header dir>
-# - carveLabyrinth.exe is a 32-bit program of the GUI subsystem;
+# - carveLabyrinth.exe is a 32-bit program of the GUI subsystem that can use
+#   the 4 GiB a 64-bit Windows gives such a program;
 # - nativelayer.dll exports exactly the operations of the contract's two lists,
 #   under their plain names (no stdcall decoration, no leading underscore);
 # - neither needs a DLL of the compiler's run-time (libstdc++, libgcc, winpthread).
@@ -16,6 +17,8 @@ exe_header=$($objdump -p "$bin/carveLabyrinth.exe")
 grep -q "^Magic[[:space:]]*010b[[:space:]]*(PE32)" <<<"$exe_header" || fail "carveLabyrinth.exe is not PE32"
 grep -q "^Subsystem[[:space:]]*00000002[[:space:]]*(Windows GUI)" <<<"$exe_header" ||
   fail "carveLabyrinth.exe is not of the GUI subsystem"
+grep -q "^[[:space:]]*large address aware$" <<<"$exe_header" ||
+  fail "carveLabyrinth.exe is limited to 2 GiB of address space"
 
 dll_header=$($objdump -p "$bin/nativelayer.dll")
 grep -q "^Magic[[:space:]]*010b[[:space:]]*(PE32)" <<<"$dll_header" || fail "nativelayer.dll is not PE32"
@@ -42,6 +45,6 @@ done
 
 count=$(echo "$expected" | wc -l)
 if [ "$failures" -eq 0 ]; then
-  echo "ok: PE32 GUI program; $count plain exports; no compiler run-time DLLs"
+  echo "ok: PE32 GUI program, large address aware; $count plain exports; no compiler run-time DLLs"
 fi
 exit $((failures > 0))
