@@ -262,11 +262,13 @@ template <Form form, class Pick>
             for (;;) {
                 const unsigned carvedAround = CarvedMap::carvedAround(carved, bit, rowStep);
                 pick.reserve();
-                const auto& pairs = VISIT_PAIRS[left];
-                const unsigned visit = VISIT[left << 9 | carvedAround << 5 | pick.pick(0, pairs[0]) << 3 |
-                                             pick.pick(1, pairs[1]) << 1 | pick.pick(2, pairs[2])];
-                pick.consume(visit >> 3 & 7);
-                if (visit & VISIT_HIT) {
+                // Whether the visit moves on is known from the map alone; only
+                // where to, and after how many numbers, needs them.
+                if ((left & ~carvedAround) != 0) {
+                    const auto& pairs = VISIT_PAIRS[left];
+                    const unsigned visit = VISIT[left << 9 | carvedAround << 5 | pick.pick(0, pairs[0]) << 3 |
+                                                 pick.pick(1, pairs[1]) << 1 | pick.pick(2, pairs[2])];
+                    pick.consume(visit >> 3 & 7);
                     const unsigned dir = visit & 3;
                     left = visit >> 6;
                     grid.stack.pushIf(CellStack::pack(bit, static_cast<std::size_t>(cell - grid.origin) / 8, left),
@@ -277,6 +279,8 @@ template <Form form, class Pick>
                     bit += grid.bitStep[dir];
                     break;
                 }
+                // Every pick fails: the cell uses up its list and is done.
+                pick.consume(PAIRS_LEFT[left]);
                 std::uint64_t resumed;
                 if (!grid.stack.pop(resumed)) {
                     sharedPick = pick;
