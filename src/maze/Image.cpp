@@ -6,18 +6,24 @@
 #include <stdexcept>
 #include <string>
 
-UInt8Array::UInt8Array(int length)
-    : store([length] {
-          if (length < 0) throw std::length_error("A byte array cannot have " + std::to_string(length) + " elements");
-          // calloc hands out zeroed pages without touching them, so a large
-          // image costs one pass (its fill), not two.
-          void* bytes = std::calloc(length > 0 ? static_cast<std::size_t>(length) : 1, 1);
-          if (!bytes) throw std::bad_alloc();
-          return std::shared_ptr<std::uint8_t[]>(static_cast<std::uint8_t*>(bytes), [](std::uint8_t* p) { std::free(p); });
-      }()),
-      byteOffset(0),
-      byteLength(length),
-      length(length) {}
+namespace {
+
+std::shared_ptr<std::uint8_t[]> allocateBytes(int length, bool zeroed) {
+    if (length < 0) throw std::length_error("A byte array cannot have " + std::to_string(length) + " elements");
+    const std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 1;
+    // calloc hands out fresh pages without touching them, so a large zeroed
+    // array costs nothing until it is written.
+    void* bytes = zeroed ? std::calloc(size, 1) : std::malloc(size);
+    if (!bytes) throw std::bad_alloc();
+    return std::shared_ptr<std::uint8_t[]>(static_cast<std::uint8_t*>(bytes), [](std::uint8_t* p) { std::free(p); });
+}
+
+}  // namespace
+
+UInt8Array::UInt8Array(int length) : store(allocateBytes(length, true)), byteOffset(0), byteLength(length), length(length) {}
+
+UInt8Array::UInt8Array(int length, Unfilled)
+    : store(allocateBytes(length, false)), byteOffset(0), byteLength(length), length(length) {}
 
 ImageBuffer::ImageBuffer(std::shared_ptr<UInt8Array> data, int width, int height, int bitsPerPixel)
     : bitsPerPixel(bitsPerPixel), data(std::move(data)), height(height), width(width) {}
@@ -36,19 +42,6 @@ namespace {
 
 std::string sizeText(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
-}
-
-std::shared_ptr<ImageBuffer> createBuffer(int width, int height) {
-    const auto bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
-    if (bytes > static_cast<std::uint64_t>(INT_MAX))
-        throw std::length_error("Image of " + sizeText(width, height) + " needs " + std::to_string(bytes) +
-                                " bytes, more than the " + std::to_string(INT_MAX) + " an image can hold");
-    try {
-        return std::make_shared<ImageBuffer>(std::make_shared<UInt8Array>(static_cast<int>(bytes)), width, height);
-    } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Out of memory for an image of " + sizeText(width, height) + " (" +
-                                 std::to_string(bytes) + " bytes)");
-    }
 }
 
 // Pixel access indexes the buffer without further checks, so an adopted buffer
@@ -77,7 +70,7 @@ Image::Image(std::shared_ptr<ImageBuffer> buffer, int offsetX, int offsetY, int 
                   if (parts.height == 0) parts.height = parts.buffer->height;
                   checkFits(*parts.buffer, parts.offsetX, parts.offsetY, parts.width, parts.height);
               } else if (parts.width > 0 && parts.height > 0 && parts.type == ImageType::DATA) {
-                  parts.buffer = createBuffer(parts.width, parts.height);
+                  parts.buffer = createBuffer(parts.width, parts.height, color.has_value());
                   parts.created = true;
               }
               return parts;
@@ -95,6 +88,22 @@ Image::Image(Parts parts, std::optional<std::int32_t> color)
     if (parts.created && color) {
         Rectangle whole(0, 0, width, height);
         fillRect(whole, *color);
+    }
+}
+
+std::shared_ptr<ImageBuffer> Image::createBuffer(int width, int height, bool filled) {
+    const auto bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+    if (bytes > static_cast<std::uint64_t>(INT_MAX))
+        throw std::length_error("Image of " + sizeText(width, height) + " needs " + std::to_string(bytes) +
+                                " bytes, more than the " + std::to_string(INT_MAX) + " an image can hold");
+    try {
+        const int length = static_cast<int>(bytes);
+        auto data = filled ? std::shared_ptr<UInt8Array>(new UInt8Array(length, UInt8Array::Unfilled{}))
+                           : std::make_shared<UInt8Array>(length);
+        return std::make_shared<ImageBuffer>(std::move(data), width, height);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Out of memory for an image of " + sizeText(width, height) + " (" +
+                                 std::to_string(bytes) + " bytes)");
     }
 }
 

@@ -29,6 +29,12 @@ public:
     std::uint8_t* bytes() const { return store.get() + byteOffset; }
 
 private:
+    friend class Image;
+    // For an image that fills every byte as soon as it is made: no zeroing
+    // pass before the fill.
+    struct Unfilled {};
+    UInt8Array(int length, Unfilled);
+
     std::shared_ptr<std::uint8_t[]> store;
 
 public:
@@ -103,6 +109,7 @@ public:
 private:
     struct Parts;
     Image(Parts parts, std::optional<std::int32_t> color);
+    static std::shared_ptr<ImageBuffer> createBuffer(int width, int height, bool filled);
 
     bool holds(int x, int y) const { return buffer && x >= 0 && y >= 0 && x < width && y < height; }
 

@@ -1,6 +1,7 @@
 #include "maze/RandomSource.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <stdexcept>
 
@@ -14,25 +15,23 @@
 
 namespace {
 
-constexpr std::uint64_t stepsOf(int n, std::uint64_t& increment) {
-    std::uint64_t multiplier = 1;
-    increment = 0;
-    for (int i = 0; i < n; ++i) {
-        multiplier *= Lcg64::MULTIPLIER;
-        increment = increment * Lcg64::MULTIPLIER + Lcg64::INCREMENT;
-    }
-    return multiplier;
-}
-
-// n steps of the generator as one multiply and add.
+// n steps of the generator as one multiply and add: JUMP[n].
 struct Jump {
     std::uint64_t multiplier;
     std::uint64_t increment;
-    constexpr explicit Jump(int n) : multiplier(0), increment(0) { multiplier = stepsOf(n, increment); }
     constexpr std::uint64_t operator()(std::uint64_t state) const { return state * multiplier + increment; }
 };
 
-constexpr Jump ONE(1), TWO(2), THREE(3), SIX(6);
+constexpr int GROUP = 4;  // values made from one state
+constexpr std::array<Jump, 3 * GROUP + 1> JUMP = [] {
+    std::array<Jump, 3 * GROUP + 1> jumps{};
+    Jump jump{1, 0};
+    for (Jump& entry : jumps) {
+        entry = jump;
+        jump = {jump.multiplier * Lcg64::MULTIPLIER, jump.increment * Lcg64::MULTIPLIER + Lcg64::INCREMENT};
+    }
+    return jumps;
+}();
 
 }  // namespace
 
@@ -43,27 +42,24 @@ Lcg64::Lcg64(std::uint64_t seed) {
     state = z ^ (z >> 31);
 }
 
-// Two runs of values side by side, each value's three states computed from
-// the state before it, keep the multiplier busy instead of waiting on it.
+// Each group of values takes its twelve states straight from the state
+// before it, so the multiplies run side by side instead of one after another.
 const std::uint32_t* RandomSource::topUp(const std::uint32_t* next) {
-    static_assert(BLOCK % 2 == 0);
+    static_assert(BLOCK % GROUP == 0);
     const auto kept = static_cast<int>(block + filled - next);
     if (kept < 0 || kept > KEPT) throw std::logic_error("RandomSource::topUp: too many unread values to keep");
     std::copy(next, next + kept, block);
-    const auto value = [](std::uint64_t state) {
-        return static_cast<std::uint32_t>((ONE(state) >> 48) & 0xFFFu) |
-               static_cast<std::uint32_t>((TWO(state) >> 36) & 0xFFF000u) |
-               static_cast<std::uint32_t>((THREE(state) >> 24) & 0xFF000000u);
-    };
-    std::uint64_t even = generator.state;
-    std::uint64_t odd = THREE(even);
-    for (int i = kept; i < kept + BLOCK; i += 2) {
-        block[i] = value(even);
-        block[i + 1] = value(odd);
-        even = SIX(even);
-        odd = SIX(odd);
+    std::uint64_t state = generator.state;
+    for (int i = kept; i < kept + BLOCK; i += GROUP) {
+        std::uint64_t states[3 * GROUP];
+        for (int k = 0; k < 3 * GROUP; ++k) states[k] = JUMP[static_cast<std::size_t>(k) + 1](state);
+        for (int v = 0; v < GROUP; ++v)
+            block[i + v] = static_cast<std::uint32_t>((states[3 * v] >> 48) & 0xFFFu) |
+                           static_cast<std::uint32_t>((states[3 * v + 1] >> 36) & 0xFFF000u) |
+                           static_cast<std::uint32_t>((states[3 * v + 2] >> 24) & 0xFF000000u);
+        state = states[3 * GROUP - 1];
     }
-    generator.state = even;
+    generator.state = state;
     position = 0;
     filled = kept + BLOCK;
     return block;
