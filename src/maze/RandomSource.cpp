@@ -6,8 +6,13 @@
 #include <stdexcept>
 
 #if defined(_WIN32)
+// MinGW's C++ library has defined NOMINMAX already by now.
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <unistd.h>
