@@ -557,7 +557,7 @@ int update() {
     deliverHeldWindowEvents();
     if (!application.ended) {
         if (framesPaused()) {
-            WaitMessage();
+            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         } else {
             auto remaining = application.nextFrame - Clock::now();
             if (remaining > Clock::duration::zero()) {
