@@ -489,6 +489,16 @@ NativeHandle native_application_create() {
         recordSdlError();
         return nullptr;
     }
+    // With no display SDL falls back to drivers whose windows nobody sees; the
+    // program would then run forever, invisible.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        char text[160];
+        SDL_snprintf(text, sizeof text, "No display available (SDL offers only its %s video driver)", driver);
+        SDL_Quit();
+        recordError(text);
+        return nullptr;
+    }
     application.sdlReady = true;
     application.ended = false;
     application.exitStatus = 0;

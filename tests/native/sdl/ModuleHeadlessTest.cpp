@@ -11,10 +11,11 @@ namespace {
 
 LoadedModule& module() { return LoadedModule::open(NATIVELAYER_PATH); }
 
+// SDL would settle for its offscreen driver here; a window nobody sees is no window.
 TEST(ModuleHeadless, CreationWithoutDisplayFailsWithAReason) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("SDL_VIDEODRIVER");
     LoadedModule& native = module();
     EXPECT_STREQ(native.get_last_error(), "");
 

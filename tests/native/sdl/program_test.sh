@@ -71,6 +71,13 @@ case $case_name in
     fi
     ;;
 
+  no_display)
+    (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; exec timeout 20 "$bin/carveLabyrinth" >"$work/out" 2>"$work/err")
+    status=$?
+    [ "$status" = 1 ] || fail "exit status $status with no display, expected 1"
+    grep -q '^Could not create window: ' "$work/err" || fail "no window error on standard error"
+    ;;
+
   module_missing_headless)
     cp "$bin/carveLabyrinth" "$work/"
     (unset DISPLAY WAYLAND_DISPLAY; cd "$work" && exec ./carveLabyrinth >"$work/out" 2>"$work/err")
