@@ -451,12 +451,19 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         }
         break;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
         sendKey(KEY_DOWN, wParam, lParam);
-        break;  // the system keys (Alt+F4, Alt+Space) keep working
+        return 0;
     case WM_KEYUP:
-    case WM_SYSKEYUP:
         sendKey(KEY_UP, wParam, lParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        sendKey(message == WM_SYSKEYDOWN ? KEY_DOWN : KEY_UP, wParam, lParam);
+        // Alt or F10 alone would enter the (absent) menu bar's modal loop and
+        // stop the frames; Alt+F4 and Alt+Space keep working.
+        if (wParam == VK_MENU || wParam == VK_F10) {
+            return 0;
+        }
         break;
     case WM_LBUTTONDOWN: pressButton(hwnd, MOUSE_DOWN, lParam, 0); return 0;
     case WM_LBUTTONUP: pressButton(hwnd, MOUSE_UP, lParam, 0); return 0;
@@ -596,6 +603,8 @@ void shutDown() {
         }
     }
     application.windows.clear();
+    application.heldWindowEvents.clear();
+    application.heldButtons = 0;
     if (application.timerResolutionRaised) {
         timeEndPeriod(1);
         application.timerResolutionRaised = false;

@@ -331,6 +331,8 @@ TEST_F(Win32Module, KeysAndMouseArriveAsTheSdlModuleReportsThem) {
         {WM_KEYUP, 'A', static_cast<LPARAM>(0xC01E0001), "key 1 97"},
         {WM_KEYDOWN, VK_LEFT, 0x014B0001, "key 0 " + std::to_string(SDL_LEFT_KEY)},
         {WM_KEYDOWN, VK_F1, 0x003B0001, "key 0 " + std::to_string(0x4000003A)},
+        {WM_SYSKEYDOWN, VK_F10, 0x00440001, "key 0 " + std::to_string(0x40000043)},
+        {WM_SYSKEYUP, VK_F10, static_cast<LPARAM>(0xC0440001), "key 1 " + std::to_string(0x40000043)},
         {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20), "mouse 0 10 20 0"},
         {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(11, 21), "mouse 2 11 21 0"},
         {WM_LBUTTONUP, 0, MAKELPARAM(12, 22), "mouse 1 12 22 0"},
