@@ -12,10 +12,10 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "frame/Error.h"
 #include "maze/Image.h"
 #include "maze/RandomSource.h"
 
@@ -414,7 +414,7 @@ void carve(Image& image, int x, int y, Source& source) {
                 return;
         }
     } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Out of memory while carving a maze into an image of " + std::to_string(width) +
+        throw Error("Out of memory while carving a maze into an image of " + std::to_string(width) +
                                  " x " + std::to_string(height) + " pixels");
     }
 }

@@ -1,15 +1,16 @@
 #include "maze/Image.h"
 
+#include "frame/Error.h"
+
 #include <climits>
 #include <cstdlib>
 #include <new>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
 std::shared_ptr<std::uint8_t[]> allocateBytes(int length, bool zeroed) {
-    if (length < 0) throw std::length_error("A byte array cannot have " + std::to_string(length) + " elements");
+    if (length < 0) throw Error("A byte array cannot have " + std::to_string(length) + " elements");
     const std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 1;
     // calloc hands out fresh pages without touching them, so a large zeroed
     // array costs nothing until it is written.
@@ -52,7 +53,7 @@ void checkFits(const ImageBuffer& buffer, int offsetX, int offsetY, int width, i
     const std::int64_t held = buffer.data ? buffer.data->length : 0;
     if (offsetX < 0 || offsetY < 0 || std::int64_t{offsetX} + width > buffer.width ||
         std::int64_t{offsetY} + height > buffer.height || held < needed)
-        throw std::invalid_argument("Image of " + sizeText(width, height) + " at (" + std::to_string(offsetX) + ", " +
+        throw Error("Image of " + sizeText(width, height) + " at (" + std::to_string(offsetX) + ", " +
                                     std::to_string(offsetY) + ") does not fit its buffer of " +
                                     sizeText(buffer.width, buffer.height) + " holding " + std::to_string(held) +
                                     " bytes");
@@ -94,7 +95,7 @@ Image::Image(Parts parts, std::optional<std::int32_t> color)
 std::shared_ptr<ImageBuffer> Image::createBuffer(int width, int height, bool filled) {
     const auto bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
     if (bytes > static_cast<std::uint64_t>(INT_MAX))
-        throw std::length_error("Image of " + sizeText(width, height) + " needs " + std::to_string(bytes) +
+        throw Error("Image of " + sizeText(width, height) + " needs " + std::to_string(bytes) +
                                 " bytes, more than the " + std::to_string(INT_MAX) + " an image can hold");
     try {
         const int length = static_cast<int>(bytes);
@@ -102,7 +103,7 @@ std::shared_ptr<ImageBuffer> Image::createBuffer(int width, int height, bool fil
                            : std::make_shared<UInt8Array>(length);
         return std::make_shared<ImageBuffer>(std::move(data), width, height);
     } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Out of memory for an image of " + sizeText(width, height) + " (" +
+        throw Error("Out of memory for an image of " + sizeText(width, height) + " (" +
                                  std::to_string(bytes) + " bytes)");
     }
 }

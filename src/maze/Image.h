@@ -72,7 +72,7 @@ class Image {
 public:
     // An absent colour leaves the new pixels alone; a colour of 0 fills them
     // with transparent black. An absent type takes defaultImageType().
-    // Throws when width x height x 4 bytes do not fit a signed 32-bit count,
+    // Throws Error when width x height x 4 bytes do not fit a signed 32-bit count,
     // when the memory cannot be had, or when a given buffer is too small for
     // the offsets and size asked for.
     explicit Image(std::shared_ptr<ImageBuffer> buffer = nullptr, int offsetX = 0, int offsetY = 0, int width = 0,

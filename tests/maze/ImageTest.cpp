@@ -1,12 +1,13 @@
 #include "maze/Image.h"
 
+#include "frame/Error.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -243,18 +244,18 @@ TEST(Image, AnAdoptedBufferIsSharedNotFilledAndAddressedThroughTheOffsets) {
 
 TEST(Image, ABufferTooSmallForTheViewIsRefused) {
     auto buffer = std::make_shared<ImageBuffer>(std::make_shared<UInt8Array>(4 * 4 * 4), 4, 4);
-    EXPECT_THROW(Image(buffer, 2, 0, 3, 4), std::invalid_argument);
-    EXPECT_THROW(Image(buffer, 0, 0, 5, 1), std::invalid_argument);
-    EXPECT_THROW(Image(buffer, -1, 0, 2, 2), std::invalid_argument);
-    EXPECT_THROW(Image(buffer, 0, 1), std::invalid_argument);  // the buffer's size, shifted down a row
+    EXPECT_THROW(Image(buffer, 2, 0, 3, 4), Error);
+    EXPECT_THROW(Image(buffer, 0, 0, 5, 1), Error);
+    EXPECT_THROW(Image(buffer, -1, 0, 2, 2), Error);
+    EXPECT_THROW(Image(buffer, 0, 1), Error);  // the buffer's size, shifted down a row
     auto shortData = std::make_shared<ImageBuffer>(std::make_shared<UInt8Array>(10), 4, 4);
-    EXPECT_THROW(Image{shortData}, std::invalid_argument);
+    EXPECT_THROW(Image{shortData}, Error);
     auto noData = std::make_shared<ImageBuffer>(nullptr, 2, 2);
-    EXPECT_THROW(Image{noData}, std::invalid_argument);
+    EXPECT_THROW(Image{noData}, Error);
     try {
         Image(buffer, 2, 0, 3, 4);
         ADD_FAILURE() << "no error";
-    } catch (const std::invalid_argument& error) {
+    } catch (const Error& error) {
         EXPECT_STREQ(error.what(), "Image of 3 x 4 pixels at (2, 0) does not fit its buffer of 4 x 4 pixels holding 64 bytes");
     }
     EXPECT_NO_THROW(Image(buffer, 1, 1, 3, 3));
@@ -277,7 +278,7 @@ TEST(Image, TooManyBytesForASigned32BitCountIsAClearError) {
         try {
             Image image(nullptr, 0, 0, c.width, c.height, YELLOW);
             ADD_FAILURE() << "no error for " << c.width << " x " << c.height;
-        } catch (const std::length_error& error) {
+        } catch (const Error& error) {
             EXPECT_STREQ(error.what(), c.message);
         }
     }
@@ -290,7 +291,7 @@ TEST(UInt8Array, NewArraysAreZeroAndStoreTheLowByte) {
     array[2] = static_cast<std::uint8_t>(0x1FF);
     EXPECT_EQ(array[2], 0xFF);
     EXPECT_EQ(array.bytes()[2], 0xFF);
-    EXPECT_THROW(UInt8Array(-1), std::length_error);
+    EXPECT_THROW(UInt8Array(-1), Error);
 }
 
 }  // namespace
