@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real Windows program under Wine: its window "carveLabyrinth" has an
 # 800 x 600 client area and shows a perfect maze; after a resize the maze stays
-# at the top-left over the clear colour; a close request ends it with status 0.
+# at the top-left over the clear colour; a close request ends it with status 0;
+# it writes nothing on the way.
 #   program.sh <carveLabyrinth.exe> <dir of the host's xwin and mazecheck>
 # Needs DISPLAY and WINEPREFIX (scripts/test-windows.sh sets both).
 set -euo pipefail
@@ -51,4 +52,6 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status after the close request, not 0"
+# Nothing on the normal road writes a diagnostic.
+[ ! -s "$work/output" ] || fail "the program wrote output on its normal road"
 echo "ok: window 800 600, perfect maze, maze kept at the top-left after a resize, status 0 after close"
