@@ -58,12 +58,11 @@ constexpr std::array<std::array<std::uint8_t, 4>, 16> TAKE = [] {
 
 // One visit of a cell makes picks from its list until one finds an uncarved
 // neighbour or the list runs out. A failed pick changes nothing, so the whole
-// visit is a function of the list, of which neighbours are open and of the
+// visit is a function of the list, of which neighbours are carved and of the
 // pick indices k1, k2, k3 the next three numbers give (the fourth pick of a
-// list always takes its last pair). VISIT[set][carved][k1][k2][k3] holds the
-// direction taken (bits 0-1), whether one was (bit 2), how many numbers the
-// visit used (bits 3-5) and the set left afterwards (bits 6-9).
-constexpr unsigned VISIT_HIT = 4;
+// list always takes its last pair). For a list with an uncarved neighbour
+// left, VISIT[set][carved][k1][k2][k3] holds the direction taken (bits 0-1),
+// how many numbers the visit used (bits 2-4) and the set left (bits 5-8).
 constexpr std::array<std::uint16_t, 16 * 16 * 32> VISIT = [] {
     std::array<std::uint16_t, 16 * 16 * 32> table{};
     for (unsigned set = 0; set < 16; ++set)
@@ -72,18 +71,16 @@ constexpr std::array<std::uint16_t, 16 * 16 * 32> VISIT = [] {
                 const unsigned picks[4] = {ks >> 3, ks >> 1 & 3, ks & 1, 0};
                 unsigned left = set;
                 unsigned used = 0;
-                unsigned entry = 0;
+                unsigned dir = 0;
                 for (unsigned i = 0; left != 0; ++i) {
                     const unsigned pairs = PAIRS_LEFT[left];
                     const unsigned taken = TAKE[left][picks[i] < pairs ? picks[i] : pairs - 1];
                     left = taken >> 2;
                     ++used;
-                    if (!(carved >> (taken & 3) & 1)) {
-                        entry = (taken & 3) | VISIT_HIT;
-                        break;
-                    }
+                    dir = taken & 3;
+                    if (!(carved >> dir & 1)) break;
                 }
-                table[set << 9 | carved << 5 | ks] = static_cast<std::uint16_t>(entry | used << 3 | left << 6);
+                table[set << 9 | carved << 5 | ks] = static_cast<std::uint16_t>(dir | used << 2 | left << 5);
             }
     return table;
 }();
@@ -172,7 +169,7 @@ private:
     std::vector<std::uint8_t> bytes;
 };
 
-// Cells waiting to resume, each as one word: its bit in the map, its pixel
+// Cells waiting to resume, each as one word: its entry in the map, its pixel
 // (in steps of two pixels from the grid's first) and the directions it has
 // left. Chunks are kept until the search ends, so a path that grows and
 // shrinks around a chunk edge does not allocate again.
@@ -182,10 +179,10 @@ public:
 
     // A buffer holds less than 2^31 bytes, so a pixel pair fits 28 bits and
     // an entry of the map (at most three per cell) 32.
-    static std::uint64_t pack(std::size_t bit, std::size_t pixelPair, unsigned directions) {
-        return std::uint64_t{bit} | std::uint64_t{pixelPair} << 32 | std::uint64_t{directions} << 60;
+    static std::uint64_t pack(std::size_t entry, std::size_t pixelPair, unsigned directions) {
+        return std::uint64_t{entry} | std::uint64_t{pixelPair} << 32 | std::uint64_t{directions} << 60;
     }
-    static std::size_t bit(std::uint64_t cell) { return static_cast<std::size_t>(cell & 0xFFFFFFFFu); }
+    static std::size_t entry(std::uint64_t cell) { return static_cast<std::size_t>(cell & 0xFFFFFFFFu); }
     static std::size_t pixelPair(std::uint64_t cell) { return static_cast<std::size_t>(cell >> 32 & 0x0FFFFFFFu); }
     static unsigned directions(std::uint64_t cell) { return static_cast<unsigned>(cell >> 60); }
 
@@ -228,7 +225,7 @@ private:
 struct Grid {
     std::uint8_t* origin;  // the pixel of the grid's first cell
     std::uint8_t* carved;
-    std::size_t bitStep[4];
+    std::size_t entryStep[4];  // to each neighbour's entry in the map, modulo the size of size_t
     std::ptrdiff_t pixelStep[4];
     std::uint32_t fgWord;
     std::int64_t count;
@@ -240,16 +237,16 @@ struct Grid {
 // true when the cell limit ends the whole carve. Kept out of line so that
 // the hot loop gets the registers to itself.
 template <Form form, class Pick>
-[[gnu::noinline]] bool searchGrid(Grid& grid, Pick& sharedPick, std::size_t bit, std::uint8_t* cell) {
+[[gnu::noinline]] bool searchGrid(Grid& grid, Pick& sharedPick, std::size_t entry, std::uint8_t* cell) {
     Pick pick = sharedPick;
     std::uint8_t* const carved = grid.carved;
     const std::uint32_t fgWord = grid.fgWord;
-    const std::size_t rowStep = grid.bitStep[1];
+    const std::size_t rowStep = grid.entryStep[1];
     try {
         for (;;) {
             // A cell reached for the first time.
             std::memcpy(cell, &fgWord, 4);
-            carved[bit] = 1;
+            carved[entry] = 1;
             if constexpr (form == Form::ITER) {
                 if (++grid.count >= grid.limit) {
                     sharedPick = pick;
@@ -260,7 +257,7 @@ template <Form form, class Pick>
             // Visits of this cell, and of the cells resumed after it, until
             // one moves on to a new cell.
             for (;;) {
-                const unsigned carvedAround = CarvedMap::carvedAround(carved, bit, rowStep);
+                const unsigned carvedAround = CarvedMap::carvedAround(carved, entry, rowStep);
                 pick.reserve();
                 // Whether the visit moves on is known from the map alone; only
                 // where to, and after how many numbers, needs them.
@@ -268,15 +265,15 @@ template <Form form, class Pick>
                     const auto& pairs = VISIT_PAIRS[left];
                     const unsigned visit = VISIT[left << 9 | carvedAround << 5 | pick.pick(0, pairs[0]) << 3 |
                                                  pick.pick(1, pairs[1]) << 1 | pick.pick(2, pairs[2])];
-                    pick.consume(visit >> 3 & 7);
+                    pick.consume(visit >> 2 & 7);
                     const unsigned dir = visit & 3;
-                    left = visit >> 6;
-                    grid.stack.pushIf(CellStack::pack(bit, static_cast<std::size_t>(cell - grid.origin) / 8, left),
+                    left = visit >> 5;
+                    grid.stack.pushIf(CellStack::pack(entry, static_cast<std::size_t>(cell - grid.origin) / 8, left),
                                       left != 0);
                     const std::ptrdiff_t step = grid.pixelStep[dir];
                     std::memcpy(cell + step / 2, &fgWord, 4);
                     cell += step;
-                    bit += grid.bitStep[dir];
+                    entry += grid.entryStep[dir];
                     break;
                 }
                 // Every pick fails: the cell uses up its list and is done.
@@ -286,7 +283,7 @@ template <Form form, class Pick>
                     sharedPick = pick;
                     return false;
                 }
-                bit = CellStack::bit(resumed);
+                entry = CellStack::entry(resumed);
                 cell = grid.origin + CellStack::pixelPair(resumed) * 8;
                 left = CellStack::directions(resumed);
             }
@@ -306,8 +303,8 @@ template <Form form, class Pick>
 // while it unwinds. The start cell may lie anywhere, even outside the image,
 // and is handled on its own in 64-bit coordinates. Every other cell lies on
 // the grid of in-bounds pixels of the start's parity; their neighbour tests
-// read a bit map of the grid made from the pixels when the search first
-// leaves the start. Only pixels of the start's parity are ever tested, and
+// read a map of the grid made from the pixels when the search first leaves
+// the start. Only pixels of the start's parity are ever tested, and
 // the search itself is the only thing that changes them meanwhile.
 template <Form form, class Source>
 void carve(Image& image, int x, int y, Source& source) {
@@ -414,8 +411,8 @@ void carve(Image& image, int x, int y, Source& source) {
                 return;
         }
     } catch (const std::bad_alloc&) {
-        throw Error("Out of memory while carving a maze into an image of " + std::to_string(width) +
-                                 " x " + std::to_string(height) + " pixels");
+        throw Error("Out of memory while carving a maze into an image of " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels");
     }
 }
 
