@@ -250,12 +250,30 @@ TEST(Carving, IntegerPicksEqualTheDoubleFormula) {
     fast.commit();
     EXPECT_EQ(direct.nextBits(), viaDoubles.nextBits());
 
-    ImageExtended fastImage(nullptr, 0, 0, 97, 64);
-    ImageExtended slowImage(nullptr, 0, 0, 97, 64);
-    carving::carve<Form::LABYRINTH>(fastImage, 1, 1, direct);
-    carving::carve<Form::LABYRINTH>(slowImage, 1, 1, doubles);
-    EXPECT_EQ(bytesOf(fastImage), bytesOf(slowImage));
-    EXPECT_EQ(direct.nextBits(), viaDoubles.nextBits());
+    // Whole carves over both roads: the same pixels, and the source left at
+    // the same place.
+    const std::pair<int, int> sizes[] = {{97, 64}, {10, 7}, {800, 600}};
+    const std::pair<int, int> starts[] = {{1, 1}, {0, 0}, {-1, 1}};
+    for (const auto& [width, height] : sizes) {
+        for (const auto& [x, y] : starts) {
+            for (Form form : {Form::LABYRINTH, Form::INSET, Form::ITER}) {
+                ImageExtended fastImage(nullptr, 0, 0, width, height);
+                ImageExtended slowImage(nullptr, 0, 0, width, height);
+                if (form == Form::LABYRINTH) {
+                    carving::carve<Form::LABYRINTH>(fastImage, x, y, direct);
+                    carving::carve<Form::LABYRINTH>(slowImage, x, y, doubles);
+                } else if (form == Form::INSET) {
+                    carving::carve<Form::INSET>(fastImage, x, y, direct);
+                    carving::carve<Form::INSET>(slowImage, x, y, doubles);
+                } else {
+                    carving::carve<Form::ITER>(fastImage, x, y, direct);
+                    carving::carve<Form::ITER>(slowImage, x, y, doubles);
+                }
+                EXPECT_EQ(bytesOf(fastImage), bytesOf(slowImage)) << width << " x " << height << " from " << x << "," << y;
+                ASSERT_EQ(direct.nextBits(), viaDoubles.nextBits()) << width << " x " << height << " from " << x << "," << y;
+            }
+        }
+    }
 
     // Numbers from a scripted source outside [0, 1) still pick inside the list.
     struct Fixed {
