@@ -54,9 +54,8 @@ void checkFits(const ImageBuffer& buffer, int offsetX, int offsetY, int width, i
     if (offsetX < 0 || offsetY < 0 || std::int64_t{offsetX} + width > buffer.width ||
         std::int64_t{offsetY} + height > buffer.height || held < needed)
         throw Error("Image of " + sizeText(width, height) + " at (" + std::to_string(offsetX) + ", " +
-                                    std::to_string(offsetY) + ") does not fit its buffer of " +
-                                    sizeText(buffer.width, buffer.height) + " holding " + std::to_string(held) +
-                                    " bytes");
+                    std::to_string(offsetY) + ") does not fit its buffer of " + sizeText(buffer.width, buffer.height) +
+                    " holding " + std::to_string(held) + " bytes");
 }
 
 }  // namespace
@@ -95,16 +94,16 @@ Image::Image(Parts parts, std::optional<std::int32_t> color)
 std::shared_ptr<ImageBuffer> Image::createBuffer(int width, int height, bool filled) {
     const auto bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
     if (bytes > static_cast<std::uint64_t>(INT_MAX))
-        throw Error("Image of " + sizeText(width, height) + " needs " + std::to_string(bytes) +
-                                " bytes, more than the " + std::to_string(INT_MAX) + " an image can hold");
+        throw Error("Image of " + sizeText(width, height) + " needs " + std::to_string(bytes) + " bytes, more than the " +
+                    std::to_string(INT_MAX) + " an image can hold");
     try {
         const int length = static_cast<int>(bytes);
         auto data = filled ? std::shared_ptr<UInt8Array>(new UInt8Array(length, UInt8Array::Unfilled{}))
                            : std::make_shared<UInt8Array>(length);
         return std::make_shared<ImageBuffer>(std::move(data), width, height);
     } catch (const std::bad_alloc&) {
-        throw Error("Out of memory for an image of " + sizeText(width, height) + " (" +
-                                 std::to_string(bytes) + " bytes)");
+        throw Error("Out of memory for an image of " + sizeText(width, height) + " (" + std::to_string(bytes) +
+                    " bytes)");
     }
 }
 

@@ -64,7 +64,7 @@ public:
     }
 
 private:
-    static constexpr int KEPT = 3;  // topUp is called with fewer values than a cell's four picks left
+    static constexpr int KEPT = 3;  // topUp is called when fewer than a visit's four values are left
 
     Lcg64 generator;
     std::uint32_t block[KEPT + BLOCK] = {};
