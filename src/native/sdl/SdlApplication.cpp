@@ -32,12 +32,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <typename Record>
-struct Listener {
-    NativeCallback callback = nullptr;
-    Record* record = nullptr;
-};
-
 struct NativeWindow {
     SDL_Window* window = nullptr;
     Uint32 id = 0;
@@ -66,40 +60,6 @@ struct Application {
 
 // SDL has one event queue per process, so there is one application.
 Application application;
-
-Listener<UpdateEventInfo> updateListener;
-Listener<WindowEventInfo> windowListener;
-Listener<RenderEventInfo> renderListener;
-Listener<KeyEventInfo> keyListener;
-Listener<MouseEventInfo> mouseListener;
-Listener<TouchEventInfo> touchListener;
-
-void endAfterCallbackFailure(const char* what) noexcept {
-    char text[400];
-    SDL_snprintf(text, sizeof text, "an event handler failed: %s", what);
-    recordError(text);
-    application.ended = true;
-    application.exitStatus = 1;
-}
-
-// Fills the record, then calls the program back. An exception the program let
-// escape ends the loop here rather than unwinding through C callers.
-template <typename Record, typename Fill>
-void deliver(const Listener<Record>& listener, Fill fill) noexcept {
-    if (listener.callback == nullptr) {
-        return;
-    }
-    if (listener.record != nullptr) {
-        fill(*listener.record);
-    }
-    try {
-        listener.callback();
-    } catch (const std::exception& error) {
-        endAfterCallbackFailure(error.what());
-    } catch (...) {
-        endAfterCallbackFailure("unknown exception");
-    }
-}
 
 void sendWindowEvent(WindowEventType type) {
     deliver(windowListener, [type](WindowEventInfo& record) { record.type = type; });
@@ -477,6 +437,12 @@ void shutDown() {
 }
 
 }  // namespace
+
+void backendEndApplication(int exitStatus) noexcept {
+    application.ended = true;
+    application.exitStatus = exitStatus;
+}
+
 }  // namespace nativelayer
 
 using namespace nativelayer;
@@ -532,30 +498,6 @@ int native_application_quit(NativeHandle handle) {
         });
     }
     return status;
-}
-
-void native_update_event_manager_register(NativeCallback callback, UpdateEventInfo* info) {
-    updateListener = {callback, info};
-}
-
-void native_window_event_manager_register(NativeCallback callback, WindowEventInfo* info) {
-    windowListener = {callback, info};
-}
-
-void native_render_event_manager_register(NativeCallback callback, RenderEventInfo* info) {
-    renderListener = {callback, info};
-}
-
-void native_key_event_manager_register(NativeCallback callback, KeyEventInfo* info) {
-    keyListener = {callback, info};
-}
-
-void native_mouse_event_manager_register(NativeCallback callback, MouseEventInfo* info) {
-    mouseListener = {callback, info};
-}
-
-void native_touch_event_manager_register(NativeCallback callback, TouchEventInfo* info) {
-    touchListener = {callback, info};
 }
 
 NativeHandle native_window_create(NativeHandle handle, int width, int height, int flags, const char* title) {

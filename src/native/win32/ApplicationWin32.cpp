@@ -22,8 +22,6 @@
 #include <mmsystem.h>
 #include <windowsx.h>
 
-NATIVE_OPERATIONS(NATIVE_DECLARE_OPERATION)
-
 namespace win32 {
 namespace {
 
@@ -31,12 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr wchar_t WINDOW_CLASS[] = L"nativelayer.window";
 constexpr UINT_PTR SIZE_MOVE_TIMER = 1;
-
-template <typename Record>
-struct Listener {
-    NativeCallback callback = nullptr;
-    Record* record = nullptr;
-};
 
 struct NativeWindow : Win32Window {
     bool ready = false;   // creation finished; until then events wait in the queue
@@ -63,38 +55,6 @@ struct Application {
 
 // Win32 delivers messages per thread; the module serves one application.
 Application application;
-
-Listener<UpdateEventInfo> updateListener;
-Listener<WindowEventInfo> windowListener;
-Listener<RenderEventInfo> renderListener;
-Listener<KeyEventInfo> keyListener;
-Listener<MouseEventInfo> mouseListener;
-Listener<TouchEventInfo> touchListener;
-
-void endAfterCallbackFailure(const std::string& what) {
-    setLastError("an event handler failed: " + what);
-    application.ended = true;
-    application.exitStatus = 1;
-}
-
-// Fills the record, then calls the program back. Nothing may unwind through
-// the system's frames that called the window procedure.
-template <typename Record, typename Fill>
-void deliver(const Listener<Record>& listener, Fill fill) noexcept {
-    if (listener.callback == nullptr) {
-        return;
-    }
-    if (listener.record != nullptr) {
-        fill(*listener.record);
-    }
-    try {
-        listener.callback();
-    } catch (const std::exception& error) {
-        endAfterCallbackFailure(error.what());
-    } catch (...) {
-        endAfterCallbackFailure("unknown exception");
-    }
-}
 
 // Outside native_application_update (while a window is made, moved or resized
 // on the program's request) window events are held for the next update.
@@ -596,6 +556,7 @@ void shutDown() {
         releaseRenderer(renderer.get());
     }
     application.renderers.clear();
+    unloadGl();
     for (auto& window : application.windows) {
         if (!window->closed) {
             window->closed = true;
@@ -614,6 +575,11 @@ void shutDown() {
 
 }  // namespace
 }  // namespace win32
+
+void nativelayer::backendEndApplication(int exitStatus) noexcept {
+    win32::application.ended = true;
+    win32::application.exitStatus = exitStatus;
+}
 
 using namespace win32;
 
@@ -656,30 +622,6 @@ int native_application_quit(NativeHandle handle) {
         shutDown();
     }
     return status;
-}
-
-void native_update_event_manager_register(NativeCallback callback, UpdateEventInfo* info) {
-    updateListener = {callback, info};
-}
-
-void native_window_event_manager_register(NativeCallback callback, WindowEventInfo* info) {
-    windowListener = {callback, info};
-}
-
-void native_render_event_manager_register(NativeCallback callback, RenderEventInfo* info) {
-    renderListener = {callback, info};
-}
-
-void native_key_event_manager_register(NativeCallback callback, KeyEventInfo* info) {
-    keyListener = {callback, info};
-}
-
-void native_mouse_event_manager_register(NativeCallback callback, MouseEventInfo* info) {
-    mouseListener = {callback, info};
-}
-
-void native_touch_event_manager_register(NativeCallback callback, TouchEventInfo* info) {
-    touchListener = {callback, info};
 }
 
 NativeHandle native_window_create(NativeHandle handle, int width, int height, int flags, const char* title) {

@@ -4,8 +4,6 @@
 
 #include "Win32Module.h"
 
-NATIVE_OPERATIONS(NATIVE_DECLARE_OPERATION)
-
 namespace {
 
 // OpenAL's entry points use the C calling convention on Windows too.

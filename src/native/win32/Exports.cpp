@@ -2,9 +2,6 @@
 // missing fails the link here instead of going unnoticed until it is called.
 #include "Win32Module.h"
 
-NATIVE_OPERATIONS(NATIVE_DECLARE_OPERATION)
-GL_FUNCTIONS(NATIVE_DECLARE_GL)
-
 using AnyFunction = void (*)();
 extern const AnyFunction nativeLayerExports[];
 const AnyFunction nativeLayerExports[] = {

@@ -1,15 +1,12 @@
 // The OpenGL context of a window (WGL) and the binding of its functions.
 #include <cstring>
-#include <string>
 
-#include "GlEntryPoints.h"
+#include "Win32Module.h"
 
+#include <GL/gl.h>
 #include <GL/wglext.h>
 
 namespace win32 {
-
-GlEntryPoints gl;
-
 namespace {
 
 Win32Renderer* current = nullptr;
@@ -18,44 +15,6 @@ template <typename Function>
 void assign(Function& target, PROC address) {
     static_assert(sizeof target == sizeof address);
     std::memcpy(&target, &address, sizeof address);
-}
-
-// wglGetProcAddress knows only what lies past OpenGL 1.1 (and answers some
-// failures with small integers); the 1.1 functions come from opengl32.dll.
-PROC findGlFunction(HMODULE opengl, const char* name) {
-    PROC address = wglGetProcAddress(name);
-    auto value = reinterpret_cast<INT_PTR>(address);
-    if (value >= -1 && value <= 3) {
-        address = GetProcAddress(opengl, name);
-    }
-    return address;
-}
-
-bool bindEntryPoints() {
-    HMODULE opengl = GetModuleHandleW(L"opengl32.dll");
-    GlEntryPoints bound;
-    std::string missing;
-#define GL_BIND_ENTRY_POINT(name, required)                                      \
-    if (PROC address = findGlFunction(opengl, "gl" #name)) {                     \
-        assign(bound.name, address);                                             \
-    } else if (PROC extension = findGlFunction(opengl, "gl" #name "EXT")) {      \
-        assign(bound.name, extension);                                           \
-    } else if (required && missing.empty()) {                                    \
-        missing = "gl" #name;                                                    \
-    }
-    GL_ENTRY_POINTS(GL_BIND_ENTRY_POINT)
-#undef GL_BIND_ENTRY_POINT
-    if (!missing.empty()) {
-        auto version = reinterpret_cast<const char*>(bound.GetString(GL_VERSION));
-        setLastError("OpenGL 2.0 is needed, but the driver (OpenGL " + std::string(version ? version : "unknown") +
-                     ") lacks " + missing);
-        return false;
-    }
-    bound.framebufferObjects = bound.GenFramebuffers != &Absent<decltype(&::glGenFramebuffers)>::call;
-    bound.shaderPrecisionFormat =
-        bound.GetShaderPrecisionFormat != &Absent<decltype(&::glGetShaderPrecisionFormat)>::call;
-    gl = bound;
-    return true;
 }
 
 void applySwapInterval(bool vsync) {
@@ -185,7 +144,7 @@ Win32Renderer* createRenderer(Win32Window* window) {
         delete renderer;
         return nullptr;
     }
-    if (!bindEntryPoints()) {
+    if (!loadGl()) {
         wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(renderer->context);
         delete renderer;

@@ -1,5 +1,5 @@
 // What the parts of the Win32 native module share: the window and renderer
-// records behind the opaque handles, and the module's last-failure text.
+// records behind the opaque handles, and the system's failure texts.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -12,9 +12,11 @@
 
 #include <string>
 
-#include "NativeApi.h"
+#include "NativeCommon.h"
 
 namespace win32 {
+
+using namespace nativelayer;
 
 struct Win32Renderer;
 
@@ -41,8 +43,10 @@ struct Win32Renderer {
 Win32Renderer* createRenderer(Win32Window* window);
 // Lets go of the context before its window goes away.
 void releaseRenderer(Win32Renderer* renderer);
+// The pixel format of the current renderer's window; nullptr before one exists.
+const PIXELFORMATDESCRIPTOR* currentPixelFormat();
 
-void setLastError(const std::string& text);
+inline void setLastError(const std::string& text) { recordError(text.c_str()); }
 // `what` followed by the system's text for GetLastError().
 void setLastSystemError(const std::string& what);
 

@@ -1,4 +1,6 @@
-#include "SdlModule.h"
+#include <cstdio>
+
+#include "NativeCommon.h"
 
 namespace nativelayer {
 namespace {
@@ -9,12 +11,7 @@ char lastErrorText[512] = "";
 }  // namespace
 
 void recordError(const char* text) noexcept {
-    SDL_strlcpy(lastErrorText, text != nullptr ? text : "", sizeof lastErrorText);
-}
-
-void recordSdlError() noexcept {
-    const char* text = SDL_GetError();
-    recordError(text != nullptr && *text != '\0' ? text : "unknown SDL failure");
+    std::snprintf(lastErrorText, sizeof lastErrorText, "%s", text != nullptr ? text : "");
 }
 
 const char* lastError() noexcept {

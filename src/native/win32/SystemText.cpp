@@ -1,14 +1,7 @@
+// The system's own words for a failure, and its wide texts.
 #include "Win32Module.h"
 
-NATIVE_OPERATIONS(NATIVE_DECLARE_OPERATION)
-
 namespace win32 {
-
-namespace {
-std::string lastError;
-}
-
-void setLastError(const std::string& text) { lastError = text; }
 
 void setLastSystemError(const std::string& what) {
     DWORD code = GetLastError();
@@ -26,7 +19,7 @@ void setLastSystemError(const std::string& what) {
         text += "system error " + std::to_string(code);
     }
     LocalFree(message);
-    lastError = text;
+    setLastError(text);
 }
 
 std::wstring widen(const char* text) {
@@ -50,4 +43,3 @@ std::wstring widen(const char* text) {
 
 }  // namespace win32
 
-const char* native_get_last_error() { return win32::lastError.c_str(); }
