@@ -143,15 +143,29 @@ private:
     const std::uint32_t* end;
 };
 
-// Which grid cells read as carved, one byte each (0 or 1), row by row,
-// framed by carved entries: a column between rows and a row above and below.
-// A step off the grid lands on the frame and finds it carved, so the search
-// needs no bounds test. Bytes rather than bits: a cell's own write and the
-// reads of its neighbours then never overlap in part, which the processor
-// would have to wait out.
+// The grid as the search sees it, one byte per cell, row by row, framed by
+// carved entries: a column between rows and a row above and below. A step
+// off the grid lands on the frame and finds it carved, so the search needs
+// no bounds test. Bytes rather than bits: a cell's own write and the reads
+// of its neighbours then never overlap in part, which the processor would
+// have to wait out.
+//
+// The search paints no pixels. It marks each cell it reaches, with the
+// direction of the wall it came through, and the pixels are painted in one
+// pass in storage order when the search is done: a cell and its wall in
+// random order across a large image cost a cache miss each.
 class CarvedMap {
 public:
-    CarvedMap(std::size_t columns, std::size_t rows) : stride(columns + 1), bytes(stride * (rows + 2) + 1, 1) {}
+    static constexpr std::uint8_t CARVED = 1;  // reads as carved: frame, carved before, or reached
+    static constexpr std::uint8_t REACHED = 8;  // reached by this search: its pixel is to be painted
+    static constexpr std::uint8_t WALL = 16;    // and the wall towards direction (bits 1-2)
+
+    static std::uint8_t reachedThrough(unsigned dir) {
+        return static_cast<std::uint8_t>(CARVED | REACHED | WALL | dir << 1);
+    }
+
+    CarvedMap(std::size_t columns, std::size_t rows)
+        : stride(columns + 1), bytes(stride * (rows + 2) + 1, CARVED) {}
 
     std::size_t at(std::size_t column, std::size_t row) const { return (row + 1) * stride + column; }
     std::size_t rowStep() const { return stride; }
@@ -160,8 +174,8 @@ public:
     // Bit 0 for the neighbour towards smaller x, 1 larger y, 2 larger x,
     // 3 smaller y: set when that neighbour reads as carved.
     static unsigned carvedAround(const std::uint8_t* map, std::size_t cell, std::size_t rowStep) {
-        return unsigned{map[cell - 1]} | unsigned{map[cell + rowStep]} << 1 | unsigned{map[cell + 1]} << 2 |
-               unsigned{map[cell - rowStep]} << 3;
+        return (map[cell - 1] & 1u) | (map[cell + rowStep] & 1u) << 1 | (map[cell + 1] & 1u) << 2 |
+               (map[cell - rowStep] & 1u) << 3;
     }
 
 private:
@@ -169,22 +183,20 @@ private:
     std::vector<std::uint8_t> bytes;
 };
 
-// Cells waiting to resume, each as one word: its entry in the map, its pixel
-// (in steps of two pixels from the grid's first) and the directions it has
-// left. Chunks are kept until the search ends, so a path that grows and
-// shrinks around a chunk edge does not allocate again.
+// Cells waiting to resume, each as one word: its entry in the map and the
+// directions it has left. Chunks are kept until the search ends, so a path
+// that grows and shrinks around a chunk edge does not allocate again.
 class CellStack {
 public:
     static constexpr std::size_t CHUNK = std::size_t{1} << 16;
 
-    // A buffer holds less than 2^31 bytes, so a pixel pair fits 28 bits and
-    // an entry of the map (at most three per cell) 32.
-    static std::uint64_t pack(std::size_t entry, std::size_t pixelPair, unsigned directions) {
-        return std::uint64_t{entry} | std::uint64_t{pixelPair} << 32 | std::uint64_t{directions} << 60;
+    // A map has fewer than 2^32 entries: at most three per pixel pair of a
+    // buffer of less than 2^31 bytes.
+    static std::uint64_t pack(std::size_t entry, unsigned directions) {
+        return std::uint64_t{entry} | std::uint64_t{directions} << 32;
     }
     static std::size_t entry(std::uint64_t cell) { return static_cast<std::size_t>(cell & 0xFFFFFFFFu); }
-    static std::size_t pixelPair(std::uint64_t cell) { return static_cast<std::size_t>(cell >> 32 & 0x0FFFFFFFu); }
-    static unsigned directions(std::uint64_t cell) { return static_cast<unsigned>(cell >> 60); }
+    static unsigned directions(std::uint64_t cell) { return static_cast<unsigned>(cell >> 32); }
 
     // Pushes the cell when `keep`; deciding by arithmetic rather than by a
     // branch spares the search a guess it would often get wrong.
@@ -223,30 +235,25 @@ private:
 
 // Everything the grid search needs besides its current cell.
 struct Grid {
-    std::uint8_t* origin;  // the pixel of the grid's first cell
     std::uint8_t* carved;
     std::size_t entryStep[4];  // to each neighbour's entry in the map, modulo the size of size_t
-    std::ptrdiff_t pixelStep[4];
-    std::uint32_t fgWord;
     std::int64_t count;
     std::int64_t limit;
     CellStack stack;
 };
 
-// Searches the grid from a cell just reached, with the stack empty. Returns
-// true when the cell limit ends the whole carve. Kept out of line so that
-// the hot loop gets the registers to itself.
+// Searches the grid from a cell just reached, with the stack empty, marking
+// that cell with `mark`. Returns true when the cell limit ends the whole
+// carve. Kept out of line so that the hot loop gets the registers to itself.
 template <Form form, class Pick>
-[[gnu::noinline]] bool searchGrid(Grid& grid, Pick& sharedPick, std::size_t entry, std::uint8_t* cell) {
+[[gnu::noinline]] bool searchGrid(Grid& grid, Pick& sharedPick, std::size_t entry, std::uint8_t mark) {
     Pick pick = sharedPick;
     std::uint8_t* const carved = grid.carved;
-    const std::uint32_t fgWord = grid.fgWord;
     const std::size_t rowStep = grid.entryStep[1];
     try {
         for (;;) {
             // A cell reached for the first time.
-            std::memcpy(cell, &fgWord, 4);
-            carved[entry] = 1;
+            carved[entry] = mark;
             if constexpr (form == Form::ITER) {
                 if (++grid.count >= grid.limit) {
                     sharedPick = pick;
@@ -268,12 +275,9 @@ template <Form form, class Pick>
                     pick.consume(visit >> 2 & 7);
                     const unsigned dir = visit & 3;
                     left = visit >> 5;
-                    grid.stack.pushIf(CellStack::pack(entry, static_cast<std::size_t>(cell - grid.origin) / 8, left),
-                                      left != 0);
-                    const std::ptrdiff_t step = grid.pixelStep[dir];
-                    std::memcpy(cell + step / 2, &fgWord, 4);
-                    cell += step;
+                    grid.stack.pushIf(CellStack::pack(entry, left), left != 0);
                     entry += grid.entryStep[dir];
+                    mark = CarvedMap::reachedThrough(dir ^ 2);  // the wall back to where it came from
                     break;
                 }
                 // Every pick fails: the cell uses up its list and is done.
@@ -284,7 +288,6 @@ template <Form form, class Pick>
                     return false;
                 }
                 entry = CellStack::entry(resumed);
-                cell = grid.origin + CellStack::pixelPair(resumed) * 8;
                 left = CellStack::directions(resumed);
             }
         }
@@ -349,13 +352,31 @@ void carve(Image& image, int x, int y, Source& source) {
             image.setPixel32(static_cast<int>(px), static_cast<int>(py), FG_COLOR);
     };
 
+    std::optional<CarvedMap> map;
+    std::optional<Grid> grid;
+    // Paints every cell the grid search reached, and the wall it came
+    // through, row by row.
+    const auto paintReached = [&] {
+        // With two grid rows or more, two buffer rows fit in the buffer, so
+        // a row of pixels fits a pointer difference even on 32-bit systems.
+        const std::ptrdiff_t rowBytes = rows > 1 ? static_cast<std::ptrdiff_t>(buffer.width) * 4 : 0;
+        const std::ptrdiff_t wallStep[4] = {-4, rowBytes, 4, -rowBytes};
+        for (std::int64_t row = 0; row < rows; ++row) {
+            std::uint8_t* pixel = pixelAt(0, row);
+            const std::uint8_t* entry = map->data() + map->at(0, static_cast<std::size_t>(row));
+            for (std::int64_t column = 0; column < columns; ++column, pixel += 8, ++entry) {
+                if (!(*entry & CarvedMap::REACHED)) continue;
+                std::memcpy(pixel, &fgWord, 4);
+                if (*entry & CarvedMap::WALL) std::memcpy(pixel + wallStep[*entry >> 1 & 3], &fgWord, 4);
+            }
+        }
+    };
+
     Picker<Source> pick(source);
     struct Commit {
         Picker<Source>& pick;
         ~Commit() { pick.commit(); }
     } commit{pick};
-    std::optional<CarvedMap> map;
-    std::optional<Grid> grid;
 
     try {
         paint(startX, startY);
@@ -371,8 +392,13 @@ void carve(Image& image, int x, int y, Source& source) {
             startLeft = taken >> 2;
             const std::int64_t nx = startX + DX[d];
             const std::int64_t ny = startY + DY[d];
-            if (nx < low || ny < low || nx >= width || ny >= height ||
-                image.getPixel32(static_cast<int>(nx), static_cast<int>(ny)) == FG_COLOR)
+            if (nx < low || ny < low || nx >= width || ny >= height) continue;
+            // Once the grid search has run, the map knows what it carved and
+            // the pixels do not yet.
+            if (grid ? (map->data()[map->at(static_cast<std::size_t>((nx - gridX) / 2),
+                                            static_cast<std::size_t>((ny - gridY) / 2))] &
+                        CarvedMap::CARVED) != 0
+                     : image.getPixel32(static_cast<int>(nx), static_cast<int>(ny)) == FG_COLOR)
                 continue;
             if constexpr (form == Form::INSET) {
                 paint(startX + DX[d] - static_cast<std::int64_t>(std::floor(DX[d] * 0.5)),
@@ -383,34 +409,32 @@ void carve(Image& image, int x, int y, Source& source) {
                 paint(nx, static_cast<std::int64_t>(std::floor(static_cast<double>(startY) + static_cast<double>(ny - startY) * 0.5)));
             }
 
-            // The neighbour is on the grid: search from it.
+            // The neighbour is on the grid: search from it. Its wall is
+            // painted already, as the start's may lie outside the image.
             if (!grid) {
                 map.emplace(static_cast<std::size_t>(columns), static_cast<std::size_t>(rows));
                 for (std::int64_t row = 0; row < rows; ++row) {
                     const std::uint8_t* pixel = pixelAt(0, row);
-                    for (std::int64_t column = 0; column < columns; ++column, pixel += 8) {
+                    std::uint8_t* entry = map->data() + map->at(0, static_cast<std::size_t>(row));
+                    for (std::int64_t column = 0; column < columns; ++column, pixel += 8, ++entry) {
                         std::uint32_t word;
                         std::memcpy(&word, pixel, 4);
-                        map->data()[map->at(static_cast<std::size_t>(column), static_cast<std::size_t>(row))] =
-                            (word & readMask) == carvedWord;
+                        *entry = (word & readMask) == carvedWord ? CarvedMap::CARVED : 0;
                     }
                 }
-                // With two grid rows or more, two buffer rows fit in the
-                // buffer, so the step fits a pointer difference even on
-                // 32-bit systems.
-                const std::ptrdiff_t rowStep = rows > 1 ? static_cast<std::ptrdiff_t>(buffer.width) * 8 : 0;
                 const std::size_t mapStep = map->rowStep();
-                grid.emplace(Grid{pixelAt(0, 0), map->data(), {~std::size_t{0}, mapStep, 1, 0 - mapStep},
-                                  {-8, rowStep, 8, -rowStep}, fgWord, count, limit, {}});
+                grid.emplace(Grid{map->data(), {~std::size_t{0}, mapStep, 1, 0 - mapStep}, count, limit, {}});
             }
             image.dirty = true;
-            const std::int64_t column = (nx - gridX) / 2;
-            const std::int64_t row = (ny - gridY) / 2;
-            if (searchGrid<form>(*grid, pick, map->at(static_cast<std::size_t>(column), static_cast<std::size_t>(row)),
-                                 pixelAt(column, row)))
-                return;
+            const auto column = static_cast<std::size_t>((nx - gridX) / 2);
+            const auto row = static_cast<std::size_t>((ny - gridY) / 2);
+            constexpr auto reachedFromStart = static_cast<std::uint8_t>(CarvedMap::CARVED | CarvedMap::REACHED);
+            if (searchGrid<form>(*grid, pick, map->at(column, row), reachedFromStart)) break;
         }
+        if (grid) paintReached();
     } catch (const std::bad_alloc&) {
+        // What was carved so far is kept.
+        if (grid) paintReached();
         throw Error("Out of memory while carving a maze into an image of " + std::to_string(width) + " x " +
                     std::to_string(height) + " pixels");
     }
