@@ -307,8 +307,9 @@ template <Form form, class Pick>
 // and is handled on its own in 64-bit coordinates. Every other cell lies on
 // the grid of in-bounds pixels of the start's parity; their neighbour tests
 // read a map of the grid made from the pixels when the search first leaves
-// the start. Only pixels of the start's parity are ever tested, and
-// the search itself is the only thing that changes them meanwhile.
+// the start. Only pixels of the start's parity are ever tested, and the
+// search itself is the only thing that changes them meanwhile; it paints
+// what it carved when it is done, or when it fails for want of memory.
 template <Form form, class Source>
 void carve(Image& image, int x, int y, Source& source) {
     // Without pixels no cell can be marked, and the recursive search would
@@ -362,12 +363,14 @@ void carve(Image& image, int x, int y, Source& source) {
         const std::ptrdiff_t rowBytes = rows > 1 ? static_cast<std::ptrdiff_t>(buffer.width) * 4 : 0;
         const std::ptrdiff_t wallStep[4] = {-4, rowBytes, 4, -rowBytes};
         for (std::int64_t row = 0; row < rows; ++row) {
-            std::uint8_t* pixel = pixelAt(0, row);
-            const std::uint8_t* entry = map->data() + map->at(0, static_cast<std::size_t>(row));
-            for (std::int64_t column = 0; column < columns; ++column, pixel += 8, ++entry) {
-                if (!(*entry & CarvedMap::REACHED)) continue;
+            std::uint8_t* const pixels = pixelAt(0, row);
+            const std::uint8_t* const entries = map->data() + map->at(0, static_cast<std::size_t>(row));
+            for (std::size_t column = 0; column < static_cast<std::size_t>(columns); ++column) {
+                const std::uint8_t entry = entries[column];
+                if (!(entry & CarvedMap::REACHED)) continue;
+                std::uint8_t* const pixel = pixels + column * 8;
                 std::memcpy(pixel, &fgWord, 4);
-                if (*entry & CarvedMap::WALL) std::memcpy(pixel + wallStep[*entry >> 1 & 3], &fgWord, 4);
+                if (entry & CarvedMap::WALL) std::memcpy(pixel + wallStep[entry >> 1 & 3], &fgWord, 4);
             }
         }
     };
@@ -414,12 +417,12 @@ void carve(Image& image, int x, int y, Source& source) {
             if (!grid) {
                 map.emplace(static_cast<std::size_t>(columns), static_cast<std::size_t>(rows));
                 for (std::int64_t row = 0; row < rows; ++row) {
-                    const std::uint8_t* pixel = pixelAt(0, row);
-                    std::uint8_t* entry = map->data() + map->at(0, static_cast<std::size_t>(row));
-                    for (std::int64_t column = 0; column < columns; ++column, pixel += 8, ++entry) {
+                    const std::uint8_t* const pixels = pixelAt(0, row);
+                    std::uint8_t* const entries = map->data() + map->at(0, static_cast<std::size_t>(row));
+                    for (std::size_t column = 0; column < static_cast<std::size_t>(columns); ++column) {
                         std::uint32_t word;
-                        std::memcpy(&word, pixel, 4);
-                        *entry = (word & readMask) == carvedWord ? CarvedMap::CARVED : 0;
+                        std::memcpy(&word, pixels + column * 8, 4);
+                        entries[column] = (word & readMask) == carvedWord ? CarvedMap::CARVED : 0;
                     }
                 }
                 const std::size_t mapStep = map->rowStep();
