@@ -20,17 +20,16 @@
 // - SDL2 keeps desktop GL contexts across display changes, so no render context
 //   lost or restored record is ever sent.
 #include <algorithm>
-#include <chrono>
-#include <limits>
 #include <memory>
 #include <vector>
 
+#include "FrameClock.h"
 #include "SdlModule.h"
 
 namespace nativelayer {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = FrameClock::Clock;
 
 struct NativeWindow {
     SDL_Window* window = nullptr;
@@ -51,11 +50,7 @@ struct Application {
     int exitStatus = 0;
     std::vector<std::unique_ptr<NativeWindow>> windows;
     std::vector<std::unique_ptr<NativeRenderer>> renderers;
-    Clock::duration frameInterval = std::chrono::microseconds(16667);
-    bool vsync = false;  // a swap waits for the display's refresh
-    Clock::time_point nextFrame{};
-    Clock::time_point lastUpdate{};
-    bool updatedBefore = false;
+    FrameClock frameClock;
 };
 
 // SDL has one event queue per process, so there is one application.
@@ -109,10 +104,7 @@ void readRefreshRate(SDL_Window* window) {
     if (hertz <= 0 && SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &mode) == 0) {
         hertz = mode.refresh_rate;
     }
-    if (hertz <= 0) {
-        hertz = 60;
-    }
-    application.frameInterval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
+    application.frameClock.setRefreshRate(hertz);
 }
 
 void setActive(NativeWindow& window, bool active) {
@@ -299,39 +291,12 @@ bool framesPaused() {
 }
 
 void runFrame() {
-    Clock::time_point now = Clock::now();
-    int deltaTime = 0;
-    if (application.updatedBefore) {
-        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - application.lastUpdate);
-        deltaTime = static_cast<int>(std::min<long long>(elapsed.count(), std::numeric_limits<int>::max()));
-        // Advancing by whole milliseconds carries the remainder into the next frame.
-        application.lastUpdate += std::chrono::milliseconds(deltaTime);
-    } else {
-        application.updatedBefore = true;
-        application.lastUpdate = now;
-    }
+    int deltaTime = application.frameClock.takeDeltaTime(Clock::now());
     deliver(updateListener, [deltaTime](UpdateEventInfo& record) { record.deltaTime = deltaTime; });
     if (!application.ended) {
         deliver(renderListener, [](RenderEventInfo& record) { record.type = RENDER; });
     }
-    // One frame per interval; a late frame moves the schedule rather than
-    // bunching the frames it missed. Under vsync the swap keeps the beat and
-    // the timer, a little quicker, only stops a swap that does not wait from spinning.
-    application.nextFrame += application.vsync ? application.frameInterval * 9 / 10 : application.frameInterval;
-    Clock::time_point after = Clock::now();
-    if (application.nextFrame < after) {
-        application.nextFrame = after;
-    }
-}
-
-int waitMilliseconds(Clock::time_point until) {
-    auto remaining = until - Clock::now();
-    if (remaining <= Clock::duration::zero()) {
-        return 0;
-    }
-    // Rounded up, so the wait never ends just short of the frame and spins.
-    auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
-    return static_cast<int>(std::min<long long>(milliseconds, 1000));
+    application.frameClock.frameDone(Clock::now());
 }
 
 int update() {
@@ -343,7 +308,7 @@ int update() {
         if (SDL_WaitEvent(&event) != 0) {
             handleEvent(event);
         }
-    } else if (int milliseconds = waitMilliseconds(application.nextFrame); milliseconds > 0) {
+    } else if (int milliseconds = application.frameClock.waitMilliseconds(Clock::now()); milliseconds > 0) {
         if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
             handleEvent(event);
         }
@@ -351,7 +316,7 @@ int update() {
     while (!application.ended && SDL_PollEvent(&event) != 0) {
         handleEvent(event);
     }
-    if (!application.ended && !framesPaused() && Clock::now() >= application.nextFrame) {
+    if (!application.ended && !framesPaused() && application.frameClock.due(Clock::now())) {
         runFrame();
     }
     return application.ended ? 0 : 1;
@@ -415,10 +380,10 @@ SDL_Window* createSdlWindow(int width, int height, int flags, const char* title)
 void applySwapInterval(int flags) {
     if ((flags & WINDOW_FLAG_VSYNC) != 0) {
         // Adaptive first: a late frame tears instead of waiting a whole refresh.
-        application.vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+        application.frameClock.setVsync(SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     } else {
         SDL_GL_SetSwapInterval(0);
-        application.vsync = false;
+        application.frameClock.setVsync(false);
     }
 }
 
@@ -468,14 +433,13 @@ NativeHandle native_application_create() {
     application.sdlReady = true;
     application.ended = false;
     application.exitStatus = 0;
-    application.updatedBefore = false;
-    application.nextFrame = Clock::now();
+    application.frameClock.restart(Clock::now());
     return &application;
 }
 
 void native_application_init(NativeHandle handle) {
     if (handle == &application) {
-        application.nextFrame = Clock::now();
+        application.frameClock.dueAt(Clock::now());
     }
 }
 
