@@ -11,12 +11,11 @@
 //   scroll amounts in notches, positive away from the user and to the right.
 // - touch: none; touch screens reach the program as the mouse.
 #include <algorithm>
-#include <chrono>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <vector>
 
+#include "FrameClock.h"
 #include "Win32Module.h"
 
 #include <mmsystem.h>
@@ -25,7 +24,8 @@
 namespace win32 {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using nativelayer::FrameClock;
+using Clock = FrameClock::Clock;
 
 constexpr wchar_t WINDOW_CLASS[] = L"nativelayer.window";
 constexpr UINT_PTR SIZE_MOVE_TIMER = 1;
@@ -44,10 +44,7 @@ struct Application {
     bool timerResolutionRaised = false;
     std::vector<std::unique_ptr<NativeWindow>> windows;
     std::vector<std::unique_ptr<Win32Renderer>> renderers;
-    Clock::duration frameInterval = std::chrono::microseconds(16667);
-    Clock::time_point nextFrame{};
-    Clock::time_point lastUpdate{};
-    bool updatedBefore = false;
+    FrameClock frameClock;
     int updateDepth = 0;  // inside native_application_update, callbacks may run
     std::vector<WindowEventInfo> heldWindowEvents;
     unsigned heldButtons = 0;
@@ -118,11 +115,7 @@ void readRefreshRate() {
         hertz = static_cast<int>(mode.dmDisplayFrequency);
     }
     // 0 and 1 stand for "the hardware's default".
-    if (hertz <= 1) {
-        hertz = 60;
-    }
-    application.frameInterval =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
+    application.frameClock.setRefreshRate(hertz > 1 ? hertz : 0);
 }
 
 void setActive(NativeWindow& window, bool active) {
@@ -143,31 +136,15 @@ bool framesPaused() {
 }
 
 void runFrame() {
-    Clock::time_point now = Clock::now();
-    int deltaTime = 0;
-    if (application.updatedBefore) {
-        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - application.lastUpdate);
-        deltaTime = static_cast<int>(std::min<long long>(elapsed.count(), std::numeric_limits<int>::max()));
-        // Advancing by whole milliseconds carries the remainder into the next frame.
-        application.lastUpdate += std::chrono::milliseconds(deltaTime);
-    } else {
-        application.updatedBefore = true;
-        application.lastUpdate = now;
-    }
+    int deltaTime = application.frameClock.takeDeltaTime(Clock::now());
     deliver(updateListener, [deltaTime](UpdateEventInfo& record) { record.deltaTime = deltaTime; });
     if (!application.ended) {
         deliver(renderListener, [](RenderEventInfo& record) { record.type = RENDER; });
     }
-    // One frame per interval; a late frame moves the schedule rather than
-    // bunching the frames it missed.
-    application.nextFrame += application.frameInterval;
-    Clock::time_point after = Clock::now();
-    if (application.nextFrame < after) {
-        application.nextFrame = after;
-    }
+    application.frameClock.frameDone(Clock::now());
 }
 
-bool frameDue() { return !application.ended && !framesPaused() && Clock::now() >= application.nextFrame; }
+bool frameDue() { return !application.ended && !framesPaused() && application.frameClock.due(Clock::now()); }
 
 // --- keyboard -------------------------------------------------------------
 
@@ -525,14 +502,9 @@ int update() {
     if (!application.ended) {
         if (framesPaused()) {
             MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        } else {
-            auto remaining = application.nextFrame - Clock::now();
-            if (remaining > Clock::duration::zero()) {
-                // Rounded up, so the wait never ends just short of the frame and spins.
-                auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
-                MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::min<long long>(milliseconds, 1000)),
-                                            QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-            }
+        } else if (int milliseconds = application.frameClock.waitMilliseconds(Clock::now()); milliseconds > 0) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds), QS_ALLINPUT,
+                                        MWMO_INPUTAVAILABLE);
         }
     }
     MSG message;
@@ -588,8 +560,7 @@ NativeHandle native_application_create() {
         application.created = true;
         application.ended = false;
         application.exitStatus = 0;
-        application.updatedBefore = false;
-        application.nextFrame = Clock::now();
+        application.frameClock.restart(Clock::now());
         // Waits end within a millisecond of the due frame, not a 15.6 ms tick later.
         application.timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
         readRefreshRate();
@@ -599,7 +570,7 @@ NativeHandle native_application_create() {
 
 void native_application_init(NativeHandle handle) {
     if (handle == &application) {
-        application.nextFrame = Clock::now();
+        application.frameClock.dueAt(Clock::now());
     }
 }
 
