@@ -685,6 +685,7 @@ NativeHandle native_renderer_create(NativeHandle handle) {
         return nullptr;
     }
     application.renderers.emplace_back(renderer);
+    application.frameClock.setVsync(renderer->vsync);
     return renderer;
 }
 

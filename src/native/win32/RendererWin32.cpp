@@ -17,15 +17,16 @@ void assign(Function& target, PROC address) {
     std::memcpy(&target, &address, sizeof address);
 }
 
-void applySwapInterval(bool vsync) {
+// Whether the swap now waits for the display's refresh.
+bool applySwapInterval(bool vsync) {
     PROC address = wglGetProcAddress("wglSwapIntervalEXT");
     if (address == nullptr) {
-        return;
+        return false;
     }
     BOOL(WINAPI * swapInterval)(int) = nullptr;
     assign(swapInterval, address);
     // Without vsync the module paces frames itself; the driver must not wait too.
-    swapInterval(vsync ? 1 : 0);
+    return swapInterval(vsync ? 1 : 0) != FALSE && vsync;
 }
 
 int requestedSamples(int flags) {
@@ -150,7 +151,7 @@ Win32Renderer* createRenderer(Win32Window* window) {
         delete renderer;
         return nullptr;
     }
-    applySwapInterval((window->flags & WINDOW_FLAG_VSYNC) != 0);
+    renderer->vsync = applySwapInterval((window->flags & WINDOW_FLAG_VSYNC) != 0);
     current = renderer;
     window->renderer = renderer;
     return renderer;

@@ -36,6 +36,7 @@ struct Win32Renderer {
     HDC dc = nullptr;
     HGLRC context = nullptr;
     PIXELFORMATDESCRIPTOR format{};
+    bool vsync = false;  // a swap waits for the display's refresh
 };
 
 // Makes a WGL context on the window and binds the GL functions; nullptr with
