@@ -22,6 +22,9 @@ cmake --build "$host" -j "$jobs" --target xwin mazecheck
 
 tests/tools/with-xvfb.sh tests/windows/wine-session.sh bash -c "
   set -e
-  ctest --test-dir '$build' -L 'unit|heavy' --output-on-failure --timeout 600 -j '$jobs'
+  # Each test case is a Wine process of its own; a Wine server hiccup on a
+  # loaded machine (seen rarely: a lost client connection) gets one more try,
+  # while a test that fails twice still fails the run.
+  ctest --test-dir '$build' -L 'unit|heavy' --output-on-failure --timeout 600 -j '$jobs' --repeat until-pass:2
   ctest --test-dir '$build' -L wine --output-on-failure --timeout 600
 "
