@@ -11,9 +11,7 @@
 //   idle_cpu_pct  CPU time over wall time while idle, after a 1 s settle
 //   rss_kib       resident memory while idle; hwm_kib its peak so far
 //   exit          the process's exit status after the close request
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,10 +21,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "MazeCheck.h"
+#include "XWindows.h"
 
 namespace {
 
@@ -43,59 +43,16 @@ using Clock = std::chrono::steady_clock;
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-bool titled(Display* display, Window window, const char* title) {
-    XTextProperty name{};
-    if (XGetWMName(display, window, &name) == 0 || name.value == nullptr) {
-        return false;
-    }
-    bool same = std::string(reinterpret_cast<char*>(name.value), name.nitems) == title;
-    XFree(name.value);
-    return same;
-}
-
-Window findMapped(Display* display, Window parent, const char* title, int depth) {
-    Window root = 0;
-    Window parentOut = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &parentOut, &children, &count) == 0) {
-        return 0;
-    }
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
-            attributes.map_state != IsViewable) {
-            continue;
-        }
-        if (titled(display, children[i], title)) {
-            found = children[i];
-        } else if (depth > 0) {
-            found = findMapped(display, children[i], title, depth - 1);
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
-}
-
 bool showsMaze(Display* display, Window window) {
-    XImage* image = XGetImage(display, window, 0, 0, 800, 600, AllPlanes, ZPixmap);
-    if (image == nullptr) {
+    std::optional<xwindows::RgbImage> image = xwindows::capture(display, window, 800, 600);
+    if (!image) {
         return false;
     }
-    mazecheck::Picture picture{800, 600, {}};
-    picture.pixels.reserve(800 * 600);
-    for (int y = 0; y < 600; ++y) {
-        for (int x = 0; x < 800; ++x) {
-            unsigned long pixel = XGetPixel(image, x, y);
-            picture.pixels.push_back({static_cast<std::uint8_t>((pixel & image->red_mask) >> 16),
-                                      static_cast<std::uint8_t>((pixel & image->green_mask) >> 8),
-                                      static_cast<std::uint8_t>(pixel & image->blue_mask)});
-        }
+    mazecheck::Picture picture{image->width, image->height, {}};
+    picture.pixels.reserve(image->rgb.size() / 3);
+    for (std::size_t i = 0; i + 2 < image->rgb.size(); i += 3) {
+        picture.pixels.push_back({image->rgb[i], image->rgb[i + 1], image->rgb[i + 2]});
     }
-    XDestroyImage(image);
     return mazecheck::check(picture, 800, 600, mazecheck::Rgb{0, 0, 0}).ok;
 }
 
@@ -137,18 +94,6 @@ long statusKib(pid_t pid, const char* key) {
     return -1;
 }
 
-void requestClose(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
-}
-
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -184,7 +129,7 @@ int main(int argc, char** argv) {
 
     auto deadline = start + std::chrono::seconds(60);
     Window window = 0;
-    while ((window = findMapped(display, DefaultRootWindow(display), "carveLabyrinth", 2)) == 0) {
+    while ((window = xwindows::findMapped(display, DefaultRootWindow(display), "carveLabyrinth", 2)) == 0) {
         if (Clock::now() > deadline || waitpid(child, nullptr, WNOHANG) == child) {
             fail("no window appeared", child);
         }
@@ -207,7 +152,8 @@ int main(int argc, char** argv) {
     long rss = statusKib(child, "VmRSS:");
     long hwm = statusKib(child, "VmHWM:");
 
-    requestClose(display, window);
+    xwindows::requestClose(display, window);
+    XSync(display, False);
     int status = 0;
     auto exitDeadline = Clock::now() + std::chrono::seconds(15);
     while (waitpid(child, &status, WNOHANG) == 0) {

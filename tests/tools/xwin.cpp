@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "XWindows.h"
+
 namespace {
 
 std::string lastXError;
@@ -87,63 +89,13 @@ Window parseWindow(const char* text) {
     return static_cast<Window>(id);
 }
 
-std::optional<std::string> textProperty(Display* display, Window window, Atom property) {
-    XTextProperty value{};
-    if (XGetTextProperty(display, window, &value, property) == 0 || value.value == nullptr) {
-        return std::nullopt;
-    }
-    std::string text(reinterpret_cast<const char*>(value.value), value.nitems);
-    XFree(value.value);
-    return text;
-}
-
-bool hasTitle(Display* display, Window window, const std::string& title) {
-    static const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-    for (Atom property : {netWmName, static_cast<Atom>(XA_WM_NAME)}) {
-        std::optional<std::string> name = textProperty(display, window, property);
-        if (name && *name == title) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Searches below the root a few levels deep, so a reparenting window manager
-// (if one happens to run) does not hide the client window.
-Window findMapped(Display* display, Window parent, const std::string& title, int depth) {
-    Window root = 0;
-    Window parentOut = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &parentOut, &children, &count) == 0) {
-        return 0;
-    }
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
-            attributes.map_state != IsViewable) {
-            continue;
-        }
-        if (hasTitle(display, children[i], title)) {
-            found = children[i];
-        } else if (depth > 0) {
-            found = findMapped(display, children[i], title, depth - 1);
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
-}
-
 int waitFor(Display* display, const std::string& title, double timeoutSeconds) {
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::duration<double>(timeoutSeconds);
     for (;;) {
         // Windows may vanish between the query and the look at them; those errors are noise.
         lastXError.clear();
-        Window window = findMapped(display, DefaultRootWindow(display), title, 2);
+        Window window = xwindows::findMapped(display, DefaultRootWindow(display), title, 2);
         XSync(display, False);
         lastXError.clear();
         if (window != 0) {
@@ -185,58 +137,25 @@ int resize(Display* display, Window window, long width, long height) {
 
 int close(Display* display, Window window) {
     attributesOf(display, window);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    xwindows::requestClose(display, window);
     sync(display, "close failed");
     return 0;
 }
 
 int capture(Display* display, Window window, const char* path) {
     XWindowAttributes attributes = attributesOf(display, window);
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    std::optional<xwindows::RgbImage> image = xwindows::capture(display, window, attributes.width, attributes.height);
     sync(display, "capture failed");
-    if (image == nullptr) {
+    if (!image) {
         fail("capture failed");
     }
-    // Turns a channel mask such as 0xff0000 into its shift and width.
-    auto channel = [](unsigned long mask, unsigned long pixel) {
-        if (mask == 0) {
-            return 0u;
-        }
-        int shift = 0;
-        while ((mask & 1) == 0) {
-            mask >>= 1;
-            ++shift;
-        }
-        unsigned long value = (pixel >> shift) & mask;
-        return static_cast<unsigned>(value * 255 / mask);
-    };
-    std::vector<unsigned char> rgb;
-    rgb.reserve(static_cast<std::size_t>(image->width) * image->height * 3);
-    for (int y = 0; y < image->height; ++y) {
-        for (int x = 0; x < image->width; ++x) {
-            unsigned long pixel = XGetPixel(image, x, y);
-            rgb.push_back(static_cast<unsigned char>(channel(image->red_mask, pixel)));
-            rgb.push_back(static_cast<unsigned char>(channel(image->green_mask, pixel)));
-            rgb.push_back(static_cast<unsigned char>(channel(image->blue_mask, pixel)));
-        }
-    }
-    int width = image->width;
-    int height = image->height;
-    XDestroyImage(image);
+    const std::vector<unsigned char>& rgb = image->rgb;
 
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) {
         fail(std::string("cannot write ") + path);
     }
-    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    std::fprintf(file, "P6\n%d %d\n255\n", image->width, image->height);
     bool written = std::fwrite(rgb.data(), 1, rgb.size(), file) == rgb.size();
     if (std::fclose(file) != 0 || !written) {
         fail(std::string("cannot write ") + path);
