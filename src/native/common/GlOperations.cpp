@@ -26,7 +26,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "NativeCommon.h"
+#include "NativeCore.h"
 
 // P(returnType, name without the gl prefix, (parameters))
 // Present in both desktop OpenGL 2.0 and OpenGL ES 2.0.
@@ -203,9 +203,9 @@ auto call(Function* function, Arguments... arguments) -> decltype(function(argum
 // An old driver may know a function only by its extension's name.
 template <typename Pointer>
 void load(Pointer& pointer, const char* name, const char* extensionName) {
-    pointer = reinterpret_cast<Pointer>(backendGlProc(name));
+    pointer = reinterpret_cast<Pointer>(platform.glProc(name));
     if (pointer == nullptr) {
-        pointer = reinterpret_cast<Pointer>(backendGlProc(extensionName));
+        pointer = reinterpret_cast<Pointer>(platform.glProc(extensionName));
     }
 }
 
@@ -342,11 +342,8 @@ bool loadGl() noexcept {
 #undef GL_LOAD_REQUIRED
     if (missing != nullptr) {
         const GLubyte* version = loaded.GetString != nullptr ? loaded.GetString(GL_VERSION) : nullptr;
-        char text[300];
-        std::snprintf(text, sizeof text, "OpenGL 2.0 or OpenGL ES 2.0 is needed, but the context (%s) lacks %s",
-                      version != nullptr ? reinterpret_cast<const char*>(version) : "version unknown", missing);
-        recordError(text);
-        return false;
+        return fail("OpenGL 2.0 or OpenGL ES 2.0 is needed, but the context (%s) lacks %s",
+                    version != nullptr ? reinterpret_cast<const char*>(version) : "version unknown", missing);
     }
 #define GL_LOAD_OPTIONAL(ret, name, params) load(loaded.name, "gl" #name, "gl" #name "EXT");
     GL_OPTIONAL_ENTRY_POINTS(GL_LOAD_OPTIONAL)
@@ -378,7 +375,7 @@ void unloadGl() noexcept {
 using namespace nativelayer;
 
 int native_gl_is_context_lost() {
-    return !backendHasCurrentContext() || gl.GetString == nullptr ? 1 : 0;
+    return !platform.hasCurrentContext() || gl.GetString == nullptr ? 1 : 0;
 }
 
 const char* native_gl_get_supported_extensions() {
@@ -799,3 +796,20 @@ void native_gl_vertex_attrib_pointer(unsigned index, int size, unsigned type, un
     call(gl.VertexAttribPointer, index, size, type, normalized, stride, reinterpret_cast<const void*>(offset));
 }
 void native_gl_viewport(int x, int y, int width, int height) { call(gl.Viewport, x, y, width, height); }
+
+// What the context's drawing buffer was made with, as GL itself reports it.
+void native_gl_get_context_attributes(GLContextAttributes* attributes) {
+    if (attributes == nullptr) {
+        return;
+    }
+    auto has = [](GLenum name) {
+        GLint value = 0;
+        call(gl.GetIntegerv, name, &value);
+        return value > 0 ? 1 : 0;
+    };
+    *attributes = GLContextAttributes{};
+    attributes->alpha = has(GL_ALPHA_BITS);
+    attributes->depth = has(GL_DEPTH_BITS);
+    attributes->stencil = has(GL_STENCIL_BITS);
+    attributes->antialias = has(GL_SAMPLE_BUFFERS);
+}

@@ -1,6 +1,6 @@
-// Every operation of the contract must be defined by this module: one that is
+// Every operation of the contract must be defined by the module: one that is
 // missing fails the link here instead of going unnoticed until it is called.
-#include "Win32Module.h"
+#include "NativeCore.h"
 
 using AnyFunction = void (*)();
 extern const AnyFunction nativeLayerExports[];

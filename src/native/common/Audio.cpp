@@ -1,0 +1,57 @@
+// The `native_alc_` operations over the platform's OpenAL library. With no
+// library or no audio device the program still runs: opening gives no
+// device, and every later operation on "no device" or "no context" answers
+// nullptr or 0 without touching OpenAL.
+#include "NativeCore.h"
+
+namespace {
+
+const nativelayer::AudioFunctions* openAl() {
+    static const nativelayer::AudioFunctions* functions = nativelayer::platform.audio();
+    return functions;
+}
+
+}  // namespace
+
+NativeHandle native_alc_open_device(const char* deviceName) {
+    const auto* al = openAl();
+    return al != nullptr ? al->openDevice(deviceName) : nullptr;
+}
+
+NativeHandle native_alc_create_context(NativeHandle device, const int* attributes) {
+    const auto* al = openAl();
+    return al != nullptr && device != nullptr ? al->createContext(device, attributes) : nullptr;
+}
+
+int native_alc_make_context_current(NativeHandle context) {
+    // A null context is allowed: it makes no context current.
+    const auto* al = openAl();
+    return al != nullptr && al->makeContextCurrent(context) ? 1 : 0;
+}
+
+void native_alc_process_context(NativeHandle context) {
+    if (const auto* al = openAl(); al != nullptr && context != nullptr) {
+        al->processContext(context);
+    }
+}
+
+NativeHandle native_alc_get_current_context() {
+    const auto* al = openAl();
+    return al != nullptr ? al->getCurrentContext() : nullptr;
+}
+
+NativeHandle native_alc_get_contexts_device(NativeHandle context) {
+    const auto* al = openAl();
+    return al != nullptr && context != nullptr ? al->getContextsDevice(context) : nullptr;
+}
+
+void native_alc_destroy_context(NativeHandle context) {
+    if (const auto* al = openAl(); al != nullptr && context != nullptr) {
+        al->destroyContext(context);
+    }
+}
+
+int native_alc_close_device(NativeHandle device) {
+    const auto* al = openAl();
+    return al != nullptr && device != nullptr && al->closeDevice(device) ? 1 : 0;
+}

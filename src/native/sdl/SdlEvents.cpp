@@ -1,0 +1,183 @@
+// SDL2's events, translated into the core's event calls. SDL2 keeps desktop GL
+// contexts across display changes, so no render context is ever lost.
+#include "SdlPlatform.h"
+
+namespace nativelayer::sdl {
+namespace {
+
+constexpr const char* WINDOW_DATA = "nativelayer.window";
+
+// Drawable pixels per window coordinate; above 1 on scaled displays.
+void pixelScale(SDL_Window* window, double& scaleX, double& scaleY) {
+    int width = 0;
+    int height = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
+    scaleX = width > 0 && pixelWidth > 0 ? static_cast<double>(pixelWidth) / width : 1.0;
+    scaleY = height > 0 && pixelHeight > 0 ? static_cast<double>(pixelHeight) / height : 1.0;
+}
+
+void handleWindowEvent(const SDL_WindowEvent& event) {
+    Window* window = windowFromId(event.windowID);
+    if (window == nullptr) {
+        return;
+    }
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+        events::windowVisibility(*window, true);
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        events::windowVisibility(*window, false);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        events::windowFocus(event.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        events::windowMoved(*window, event.data1, event.data2);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(window->platform->window, &width, &height);
+        events::windowResized(*window, width, height);
+        break;
+    }
+    case SDL_WINDOWEVENT_CLOSE:
+        events::windowCloseRequested(*window);
+        break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        events::displayChanged(*window);
+        break;
+    default:
+        break;
+    }
+}
+
+void sendMouse(MouseEventType type, Uint32 windowId, int x, int y, int button) {
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    if (Window* window = windowFromId(windowId)) {
+        pixelScale(window->platform->window, scaleX, scaleY);
+    }
+    events::mouse(type, x * scaleX, y * scaleY, button);
+}
+
+int lowestHeldButton(Uint32 state) {
+    for (int button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_X2; ++button) {
+        if ((state & SDL_BUTTON(button)) != 0) {
+            return button - 1;
+        }
+    }
+    return -1;
+}
+
+void sendWheel(const SDL_MouseWheelEvent& event) {
+    double direction = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+    events::wheel(event.preciseX * direction, event.preciseY * direction);
+}
+
+void sendTouch(const SDL_TouchFingerEvent& event) {
+    TouchEventType type = event.type == SDL_FINGERDOWN ? TOUCH_START
+                          : event.type == SDL_FINGERUP ? TOUCH_END
+                                                       : TOUCH_MOVE;
+    // Touch devices need not name a window; the one under the pointer is meant.
+    SDL_Window* window = event.windowID != 0 ? SDL_GetWindowFromID(event.windowID) : SDL_GetMouseFocus();
+    int width = 0;
+    int height = 0;
+    if (window != nullptr) {
+        SDL_GL_GetDrawableSize(window, &width, &height);
+    }
+    events::touch(type, event.x * width, event.y * height, static_cast<int>(event.fingerId));
+}
+
+// Touches arrive as touch events too; their mouse copies would double them.
+bool fromTouch(Uint32 which) { return which == SDL_TOUCH_MOUSEID; }
+
+void translate(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        events::quit(0);
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        events::key(event.type == SDL_KEYDOWN ? KEY_DOWN : KEY_UP, event.key.keysym.sym, event.key.keysym.mod);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (!fromTouch(event.button.which)) {
+            sendMouse(event.type == SDL_MOUSEBUTTONDOWN ? MOUSE_DOWN : MOUSE_UP, event.button.windowID,
+                      event.button.x, event.button.y, event.button.button - 1);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (!fromTouch(event.motion.which)) {
+            sendMouse(MOUSE_MOVE, event.motion.windowID, event.motion.x, event.motion.y,
+                      lowestHeldButton(event.motion.state));
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (!fromTouch(event.wheel.which)) {
+            sendWheel(event.wheel);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        sendTouch(event.tfinger);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+void attachWindow(SDL_Window* sdlWindow, Window& window) {
+    SDL_SetWindowData(sdlWindow, WINDOW_DATA, &window);
+}
+
+Window* windowFromId(Uint32 id) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    return window != nullptr ? static_cast<Window*>(SDL_GetWindowData(window, WINDOW_DATA)) : nullptr;
+}
+
+// The event a wait brought, kept for handleEvent. Waiting with no event to
+// fill would leave SDL's poll cycle marker ahead of it, and the next poll
+// would report an empty queue while the event is still there.
+namespace {
+SDL_Event waited;
+bool hasWaited = false;
+}  // namespace
+
+void waitEvents(int milliseconds) {
+    if (hasWaited) {
+        return;
+    }
+    hasWaited = milliseconds < 0 ? SDL_WaitEvent(&waited) != 0 : SDL_WaitEventTimeout(&waited, milliseconds) != 0;
+}
+
+void forgetWaitedEvent() {
+    hasWaited = false;
+}
+
+bool handleEvent() {
+    SDL_Event event;
+    if (hasWaited) {
+        hasWaited = false;
+        event = waited;
+    } else if (SDL_PollEvent(&event) == 0) {
+        return false;
+    }
+    translate(event);
+    return true;
+}
+
+}  // namespace nativelayer::sdl

@@ -1,0 +1,236 @@
+// The platform hooks over SDL2 (windows, events, GL contexts) and OpenAL Soft.
+#include <alc.h>
+
+#include <algorithm>
+
+#include "SdlPlatform.h"
+
+namespace nativelayer::sdl {
+namespace {
+
+bool init() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return failSdl();
+    }
+    // With no display SDL falls back to drivers whose windows nobody sees; the
+    // program would then run forever, invisible.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        fail("No display available (SDL offers only its %s video driver)", driver);
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
+void terminate() {
+    forgetWaitedEvent();
+    SDL_Quit();
+}
+
+int refreshRate(const Window* window) {
+    SDL_Window* sdlWindow = window != nullptr ? window->platform->window : nullptr;
+    SDL_DisplayMode mode{};
+    if (sdlWindow != nullptr && SDL_GetWindowDisplayMode(sdlWindow, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    int display = sdlWindow != nullptr ? std::max(SDL_GetWindowDisplayIndex(sdlWindow), 0) : 0;
+    return SDL_GetDesktopDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+void setBufferAttributes(int flags) {
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, (flags & WINDOW_FLAG_DEPTH_BUFFER) != 0 ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, (flags & WINDOW_FLAG_STENCIL_BUFFER) != 0 ? 8 : 0);
+    int samples = (flags & WINDOW_FLAG_HW_AA_HIRES) == WINDOW_FLAG_HW_AA_HIRES ? 4
+                  : (flags & WINDOW_FLAG_HW_AA) != 0                       ? 2
+                                                                            : 0;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+void requestDesktopGl() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+}
+
+void requestGles2() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+}
+
+Uint32 windowFlags(int flags) {
+    Uint32 sdlFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if ((flags & WINDOW_FLAG_RESIZABLE) != 0) {
+        sdlFlags |= SDL_WINDOW_RESIZABLE;
+    }
+    if ((flags & WINDOW_FLAG_BORDERLESS) != 0) {
+        sdlFlags |= SDL_WINDOW_BORDERLESS;
+    }
+    if ((flags & WINDOW_FLAG_FULLSCREEN) != 0) {
+        sdlFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    return sdlFlags;
+}
+
+bool createWindow(Window& window, const char* title) {
+    setBufferAttributes(window.flags);
+    // The product asks for desktop GL; the ES-only test build picks its visual for ES.
+    if (onlyGles2Contexts()) {
+        requestGles2();
+    } else {
+        requestDesktopGl();
+    }
+    auto open = [&] {
+        return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.width, window.height,
+                                windowFlags(window.flags));
+    };
+    SDL_Window* sdlWindow = open();
+    if (sdlWindow == nullptr && (window.flags & WINDOW_FLAG_HW_AA) != 0) {
+        // No multisampled visual here: a plain window beats none.
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        sdlWindow = open();
+    }
+    if (sdlWindow == nullptr) {
+        return failSdl();
+    }
+    window.platform = new PlatformWindow{sdlWindow};
+    attachWindow(sdlWindow, window);
+    return true;
+}
+
+void destroyWindow(Window& window) {
+    SDL_DestroyWindow(window.platform->window);
+    delete window.platform;
+}
+
+bool windowVisible(const Window& window) {
+    return (SDL_GetWindowFlags(window.platform->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+void windowBounds(const Window& window, int& x, int& y, int& width, int& height) {
+    SDL_GetWindowPosition(window.platform->window, &x, &y);
+    SDL_GL_GetDrawableSize(window.platform->window, &width, &height);
+}
+
+void moveWindow(Window& window, int x, int y) {
+    SDL_SetWindowPosition(window.platform->window, x, y);
+}
+
+void resizeWindow(Window& window, int width, int height) {
+    SDL_SetWindowSize(window.platform->window, width, height);
+}
+
+// Desktop OpenGL 2.1 first; the renderer's shaders run on ES 2.0 too once a
+// precision is supplied, so ES 2.0 is the fallback.
+SDL_GLContext createContextWithFallback(SDL_Window* window) {
+    char desktopFailure[256] = "";
+    if (!onlyGles2Contexts()) {
+        requestDesktopGl();
+        if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+            return context;
+        }
+        SDL_strlcpy(desktopFailure, SDL_GetError(), sizeof desktopFailure);
+    }
+    requestGles2();
+    if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+        return context;
+    }
+    if (desktopFailure[0] != '\0') {
+        return fail("%s (OpenGL ES 2.0: %s)", desktopFailure, SDL_GetError());
+    }
+    return failSdl();
+}
+
+bool createContext(Renderer& renderer) {
+    SDL_Window* window = renderer.window->platform->window;
+    SDL_GLContext context = createContextWithFallback(window);
+    if (context == nullptr) {
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+        failSdl();
+        SDL_GL_DeleteContext(context);
+        return false;
+    }
+    renderer.context = new PlatformContext{context};
+    return true;
+}
+
+void destroyContext(Renderer& renderer) {
+    SDL_GL_DeleteContext(renderer.context->context);
+    delete renderer.context;
+}
+
+void makeCurrent(Renderer& renderer) {
+    if (SDL_GL_GetCurrentContext() != renderer.context->context) {
+        SDL_GL_MakeCurrent(renderer.window->platform->window, renderer.context->context);
+    }
+}
+
+bool swapBuffers(Renderer& renderer) {
+    SDL_GL_SwapWindow(renderer.window->platform->window);
+    return true;
+}
+
+bool setVsync(Renderer&, bool vsync) {
+    if (!vsync) {
+        SDL_GL_SetSwapInterval(0);
+        return false;
+    }
+    // Adaptive first: a late frame tears instead of waiting a whole refresh.
+    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+bool hasCurrentContext() {
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
+
+ALCdevice* asDevice(void* handle) { return static_cast<ALCdevice*>(handle); }
+ALCcontext* asContext(void* handle) { return static_cast<ALCcontext*>(handle); }
+
+const AudioFunctions OPENAL_SOFT = {
+    [](const char* name) -> void* { return alcOpenDevice(name); },
+    [](void* device, const int* attributes) -> void* { return alcCreateContext(asDevice(device), attributes); },
+    [](void* context) { return alcMakeContextCurrent(asContext(context)) == ALC_TRUE; },
+    [](void* context) { alcProcessContext(asContext(context)); },
+    []() -> void* { return alcGetCurrentContext(); },
+    [](void* context) -> void* { return alcGetContextsDevice(asContext(context)); },
+    [](void* context) { alcDestroyContext(asContext(context)); },
+    [](void* device) { return alcCloseDevice(asDevice(device)) == ALC_TRUE; },
+};
+
+}  // namespace
+}  // namespace nativelayer::sdl
+
+namespace nativelayer {
+
+const Platform platform = {
+    .init = sdl::init,
+    .terminate = sdl::terminate,
+    .waitEvents = sdl::waitEvents,
+    .handleEvent = sdl::handleEvent,
+    .refreshRate = sdl::refreshRate,
+    .createWindow = sdl::createWindow,
+    .destroyWindow = sdl::destroyWindow,
+    .windowVisible = sdl::windowVisible,
+    .windowBounds = sdl::windowBounds,
+    .moveWindow = sdl::moveWindow,
+    .resizeWindow = sdl::resizeWindow,
+    .createContext = sdl::createContext,
+    .destroyContext = sdl::destroyContext,
+    .makeCurrent = sdl::makeCurrent,
+    .swapBuffers = sdl::swapBuffers,
+    .setVsync = sdl::setVsync,
+    .glProc = SDL_GL_GetProcAddress,
+    .hasCurrentContext = sdl::hasCurrentContext,
+    .audio = [] { return &sdl::OPENAL_SOFT; },
+};
+
+}  // namespace nativelayer

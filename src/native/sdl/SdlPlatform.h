@@ -1,0 +1,38 @@
+// What the SDL2 backend's hooks and its event translation share.
+#pragma once
+
+#include <SDL.h>
+
+#include "NativeCore.h"
+
+struct nativelayer::PlatformWindow {
+    SDL_Window* window = nullptr;
+};
+
+struct nativelayer::PlatformContext {
+    SDL_GLContext context = nullptr;
+};
+
+namespace nativelayer::sdl {
+
+inline Failure failSdl() noexcept {
+    const char* text = SDL_GetError();
+    return fail("%s", text != nullptr && *text != '\0' ? text : "unknown SDL failure");
+}
+
+// Ties an SDL window to the core's, so its events find their way back.
+void attachWindow(SDL_Window* sdlWindow, Window& window);
+// The core's window behind an SDL window id; nullptr once it has closed.
+Window* windowFromId(Uint32 id);
+
+// Returns once an event is pending or `milliseconds` have passed; -1 waits for an event only.
+void waitEvents(int milliseconds);
+// Drops an event a wait brought but nobody took, as SDL shuts down.
+void forgetWaitedEvent();
+// Takes one pending SDL event and reports it to the core; false when none was pending.
+bool handleEvent();
+
+// True only in the test build of the module that proves the OpenGL ES 2.0 path.
+bool onlyGles2Contexts() noexcept;
+
+}  // namespace nativelayer::sdl
