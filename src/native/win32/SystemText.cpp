@@ -1,25 +1,26 @@
 // The system's own words for a failure, and its wide texts.
-#include "Win32Module.h"
+#include "Win32Platform.h"
 
-namespace win32 {
+namespace nativelayer::win32 {
 
-void setLastSystemError(const std::string& what) {
+Failure failSystem(const char* what) {
     DWORD code = GetLastError();
     char* message = nullptr;
     DWORD length = FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
         0, reinterpret_cast<char*>(&message), 0, nullptr);
-    std::string text = what + ": ";
+    std::string text;
     if (length > 0 && message != nullptr) {
-        text.append(message, length);
+        text.assign(message, length);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
             text.pop_back();
         }
-    } else {
-        text += "system error " + std::to_string(code);
     }
     LocalFree(message);
-    setLastError(text);
+    if (text.empty()) {
+        return fail("%s: system error %lu", what, static_cast<unsigned long>(code));
+    }
+    return fail("%s: %s", what, text.c_str());
 }
 
 std::wstring widen(const char* text) {
@@ -41,5 +42,4 @@ std::wstring widen(const char* text) {
     return wide;
 }
 
-}  // namespace win32
-
+}  // namespace nativelayer::win32

@@ -1,0 +1,211 @@
+// The platform hooks over Win32 (windows, the message queue) and WGL.
+#include <algorithm>
+
+#include "Win32Platform.h"
+
+#include <mmsystem.h>
+
+namespace nativelayer::win32 {
+namespace {
+
+bool timerResolutionRaised = false;
+
+bool init() {
+    // Waits end within a millisecond of the due frame, not a 15.6 ms tick later.
+    timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
+    return true;
+}
+
+void terminate() {
+    releaseMouse();
+    if (timerResolutionRaised) {
+        timeEndPeriod(1);
+        timerResolutionRaised = false;
+    }
+}
+
+void waitEvents(int milliseconds) {
+    DWORD timeout = milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds);
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+bool handleEvent() {
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        return false;
+    }
+    if (message.message == WM_QUIT) {
+        events::quit(static_cast<int>(message.wParam));
+        return true;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
+// Every window shows on the main display's mode.
+int refreshRate(const Window*) {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    if (!EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode)) {
+        return 0;
+    }
+    // 0 and 1 stand for "the hardware's default".
+    return mode.dmDisplayFrequency > 1 ? static_cast<int>(mode.dmDisplayFrequency) : 0;
+}
+
+bool registerWindowClass() {
+    static bool registered = false;
+    if (registered) {
+        return true;
+    }
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    // GL keeps its pixel format in the window's device context, so the window owns one.
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.lpszClassName = WINDOW_CLASS;
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        return failSystem("RegisterClassEx");
+    }
+    registered = true;
+    return true;
+}
+
+struct Placement {
+    DWORD style = 0;
+    DWORD exStyle = WS_EX_APPWINDOW;
+    RECT outer{};
+};
+
+// Fullscreen on the desktop's own mode: a frameless window over the whole monitor.
+Placement fullscreenPlacement(DWORD style) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return Placement{style | WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, WS_EX_APPWINDOW, monitor.rcMonitor};
+}
+
+DWORD frameStyle(int flags) {
+    if ((flags & WINDOW_FLAG_BORDERLESS) != 0) {
+        return WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+    }
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    if ((flags & WINDOW_FLAG_RESIZABLE) == 0) {
+        style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
+    }
+    return style;
+}
+
+// Outer rectangle whose client area is width x height, centred in the work area.
+Placement placeWindow(int width, int height, int flags) {
+    DWORD common = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    if ((flags & WINDOW_FLAG_FULLSCREEN) != 0) {
+        return fullscreenPlacement(common);
+    }
+    Placement placement;
+    placement.style = common | frameStyle(flags);
+    RECT area{0, 0, 1024, 768};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, placement.style, FALSE, placement.exStyle);
+    // Centre the client area; keep the title bar on screen.
+    int left = area.left + (area.right - area.left - width) / 2 + outer.left;
+    int top = std::max<int>(area.top, area.top + (area.bottom - area.top - height) / 2 + outer.top);
+    placement.outer = RECT{left, top, left + (outer.right - outer.left), top + (outer.bottom - outer.top)};
+    return placement;
+}
+
+bool createWindow(Window& window, const char* title) {
+    if (!registerWindowClass()) {
+        return false;
+    }
+    Placement placement = placeWindow(window.width, window.height, window.flags);
+    // The window procedure finds the window through its creation parameter.
+    window.platform = new PlatformWindow;
+    HWND hwnd = CreateWindowExW(placement.exStyle, WINDOW_CLASS, widen(title).c_str(), placement.style,
+                                placement.outer.left, placement.outer.top, placement.outer.right - placement.outer.left,
+                                placement.outer.bottom - placement.outer.top, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), &window);
+    if (hwnd == nullptr) {
+        failSystem("CreateWindowEx");
+        delete window.platform;
+        window.platform = nullptr;
+        return false;
+    }
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    return true;
+}
+
+void destroyWindow(Window& window) {
+    DestroyWindow(window.platform->hwnd);
+    delete window.platform;
+}
+
+bool windowVisible(const Window& window) {
+    return IsWindowVisible(window.platform->hwnd) && !IsIconic(window.platform->hwnd);
+}
+
+// The client area's origin on the screen, as the move messages report it.
+void windowBounds(const Window& window, int& x, int& y, int& width, int& height) {
+    RECT client{};
+    GetClientRect(window.platform->hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window.platform->hwnd, &origin);
+    x = origin.x;
+    y = origin.y;
+    width = client.right;
+    height = client.bottom;
+}
+
+// The outer rectangle around a client rectangle, for the window's frame style.
+RECT outerRect(HWND hwnd, RECT client) {
+    AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+    return client;
+}
+
+// x, y place the client area, as the move events report it.
+void moveWindow(Window& window, int x, int y) {
+    RECT outer = outerRect(window.platform->hwnd, RECT{x, y, x + 1, y + 1});
+    SetWindowPos(window.platform->hwnd, nullptr, outer.left, outer.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void resizeWindow(Window& window, int width, int height) {
+    RECT outer = outerRect(window.platform->hwnd, RECT{0, 0, width, height});
+    SetWindowPos(window.platform->hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+}  // namespace nativelayer::win32
+
+namespace nativelayer {
+
+const Platform platform = {
+    .init = win32::init,
+    .terminate = win32::terminate,
+    .waitEvents = win32::waitEvents,
+    .handleEvent = win32::handleEvent,
+    .refreshRate = win32::refreshRate,
+    .createWindow = win32::createWindow,
+    .destroyWindow = win32::destroyWindow,
+    .windowVisible = win32::windowVisible,
+    .windowBounds = win32::windowBounds,
+    .moveWindow = win32::moveWindow,
+    .resizeWindow = win32::resizeWindow,
+    .createContext = win32::createContext,
+    .destroyContext = win32::destroyContext,
+    .makeCurrent = win32::makeCurrent,
+    .swapBuffers = win32::swapBuffers,
+    .setVsync = win32::setVsync,
+    .glProc = win32::glProc,
+    .hasCurrentContext = win32::hasCurrentContext,
+    .audio = win32::openAl,
+};
+
+}  // namespace nativelayer
