@@ -35,7 +35,7 @@ Window* openWindow(NativeHandle handle) {
 
 void releaseContext(Renderer& renderer) {
     if (renderer.context != nullptr) {
-        platform.destroyContext(renderer);
+        platform::destroyContext(renderer);
         renderer.context = nullptr;
     }
 }
@@ -45,14 +45,14 @@ bool framesPaused() {
         return false;
     }
     return std::none_of(core.windows.begin(), core.windows.end(),
-                        [](const auto& window) { return !window->closed && platform.windowVisible(*window); });
+                        [](const auto& window) { return !window->closed && platform::windowVisible(*window); });
 }
 
 void waitForEvents() {
     if (framesPaused()) {
-        platform.waitEvents(-1);
+        platform::waitEvents(-1);
     } else if (int milliseconds = core.frameClock.waitMilliseconds(Clock::now()); milliseconds > 0) {
-        platform.waitEvents(milliseconds);
+        platform::waitEvents(milliseconds);
     }
 }
 
@@ -64,7 +64,7 @@ int update() {
     if (!core.ended) {
         waitForEvents();
     }
-    while (!core.ended && platform.handleEvent()) {
+    while (!core.ended && platform::handleEvent()) {
     }
     core.runFrameIfDue();
     return core.ended ? 0 : 1;
@@ -78,12 +78,12 @@ void shutDown() {
     unloadGl();
     for (auto& window : core.windows) {
         if (!window->closed) {
-            platform.destroyWindow(*window);
+            platform::destroyWindow(*window);
         }
     }
     core.windows.clear();
     dropHeldWindowEvents();
-    platform.terminate();
+    platform::terminate();
     core.created = false;
 }
 
@@ -91,9 +91,9 @@ void shutDown() {
 void reportPlacement(Window& window, int askedWidth, int askedHeight) {
     int width = askedWidth;
     int height = askedHeight;
-    platform.windowBounds(window, window.x, window.y, width, height);
+    platform::windowBounds(window, window.x, window.y, width, height);
     window.ready = true;
-    if (platform.windowVisible(window)) {
+    if (platform::windowVisible(window)) {
         events::windowVisibility(window, true);
     }
     events::windowResized(window, width, height);
@@ -111,7 +111,7 @@ void Core::close(Window& window) {
     if (window.renderer != nullptr) {
         releaseContext(*window.renderer);
     }
-    platform.destroyWindow(window);
+    platform::destroyWindow(window);
     window.platform = nullptr;
     if (std::all_of(windows.begin(), windows.end(), [](const auto& each) { return each->closed; })) {
         ended = true;
@@ -134,14 +134,14 @@ NativeHandle native_application_create() {
     if (core.created) {
         return &core;
     }
-    if (!guarded(false, [] { return platform.init(); })) {
+    if (!guarded(false, [] { return platform::init(); })) {
         return nullptr;
     }
     core.created = true;
     core.ended = false;
     core.exitStatus = 0;
     core.frameClock.restart(Clock::now());
-    core.frameClock.setRefreshRate(platform.refreshRate(nullptr));
+    core.frameClock.setRefreshRate(platform::refreshRate(nullptr));
     return &core;
 }
 
@@ -188,11 +188,11 @@ NativeHandle native_window_create(NativeHandle handle, int width, int height, in
         window->flags = flags;
         window->width = width;
         window->height = height;
-        if (!platform.createWindow(*window, title != nullptr ? title : "")) {
+        if (!platform::createWindow(*window, title != nullptr ? title : "")) {
             return nullptr;
         }
         Window& created = *core.windows.emplace_back(std::move(window));
-        core.frameClock.setRefreshRate(platform.refreshRate(&created));
+        core.frameClock.setRefreshRate(platform::refreshRate(&created));
         reportPlacement(created, width, height);
         return &created;
     });
@@ -200,13 +200,13 @@ NativeHandle native_window_create(NativeHandle handle, int width, int height, in
 
 void native_window_move(NativeHandle handle, int x, int y) {
     if (Window* window = openWindow(handle)) {
-        platform.moveWindow(*window, x, y);
+        platform::moveWindow(*window, x, y);
     }
 }
 
 void native_window_resize(NativeHandle handle, int width, int height) {
     if (Window* window = openWindow(handle); window != nullptr && width > 0 && height > 0) {
-        platform.resizeWindow(*window, width, height);
+        platform::resizeWindow(*window, width, height);
     }
 }
 
@@ -218,14 +218,14 @@ NativeHandle native_renderer_create(NativeHandle handle) {
     return guarded<NativeHandle>(nullptr, [window]() -> NativeHandle {
         auto renderer = std::make_unique<Renderer>();
         renderer->window = window;
-        if (!platform.createContext(*renderer)) {
+        if (!platform::createContext(*renderer)) {
             return nullptr;
         }
         if (!loadGl()) {
             releaseContext(*renderer);
             return nullptr;
         }
-        core.frameClock.setVsync(platform.setVsync(*renderer, (window->flags & WINDOW_FLAG_VSYNC) != 0));
+        core.frameClock.setVsync(platform::setVsync(*renderer, (window->flags & WINDOW_FLAG_VSYNC) != 0));
         window->renderer = renderer.get();
         return core.renderers.emplace_back(std::move(renderer)).get();
     });
@@ -236,6 +236,6 @@ void native_renderer_flip(NativeHandle handle) {
     if (renderer == nullptr || renderer->context == nullptr) {
         return;
     }
-    platform.makeCurrent(*renderer);
-    platform.swapBuffers(*renderer);
+    platform::makeCurrent(*renderer);
+    platform::swapBuffers(*renderer);
 }

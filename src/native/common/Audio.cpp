@@ -7,7 +7,7 @@
 namespace {
 
 const nativelayer::AudioFunctions* openAl() {
-    static const nativelayer::AudioFunctions* functions = nativelayer::platform.audio();
+    static const nativelayer::AudioFunctions* functions = nativelayer::platform::audio();
     return functions;
 }
 

@@ -144,7 +144,7 @@ void windowCloseRequested(Window& window) {
 }
 
 void displayChanged(Window& window) {
-    core.frameClock.setRefreshRate(platform.refreshRate(&window));
+    core.frameClock.setRefreshRate(platform::refreshRate(&window));
 }
 
 void key(KeyEventType type, int keyCode, int modifier) {

@@ -203,9 +203,9 @@ auto call(Function* function, Arguments... arguments) -> decltype(function(argum
 // An old driver may know a function only by its extension's name.
 template <typename Pointer>
 void load(Pointer& pointer, const char* name, const char* extensionName) {
-    pointer = reinterpret_cast<Pointer>(platform.glProc(name));
+    pointer = reinterpret_cast<Pointer>(platform::glProc(name));
     if (pointer == nullptr) {
-        pointer = reinterpret_cast<Pointer>(platform.glProc(extensionName));
+        pointer = reinterpret_cast<Pointer>(platform::glProc(extensionName));
     }
 }
 
@@ -375,7 +375,7 @@ void unloadGl() noexcept {
 using namespace nativelayer;
 
 int native_gl_is_context_lost() {
-    return !platform.hasCurrentContext() || gl.GetString == nullptr ? 1 : 0;
+    return !platform::hasCurrentContext() || gl.GetString == nullptr ? 1 : 0;
 }
 
 const char* native_gl_get_supported_extensions() {

@@ -1,12 +1,12 @@
 // The seam inside the native module: the platform-neutral core owns the
 // contract's exports, the handles behind them, the frame loop and the event
-// records; a backend supplies one table of platform hooks (`platform`) and
-// translates its platform's events into the `events::` calls below.
+// records; a backend supplies the platform hooks listed below and translates
+// its platform's events into the `events::` calls.
 //
-// Adding a backend: define `PlatformWindow` and `PlatformContext`, fill
-// `const Platform platform = {...}` in one initializer, call the `events::`
-// functions from the platform's event handling, and build the core's sources
-// with it as target `nativelayer`. Nothing here is exported: the module's only
+// Adding a backend: define `PlatformWindow` and `PlatformContext`, define
+// every hook of PLATFORM_HOOKS in namespace nativelayer::platform, call the
+// `events::` functions from the platform's event handling, and build the
+// core's sources with it as target `nativelayer`. Nothing here is exported: the module's only
 // exports are the `native_` operations of the contract.
 #pragma once
 
@@ -64,46 +64,53 @@ struct AudioFunctions {
     bool (*closeDevice)(void* device);
 };
 
-// The hooks a backend fills. Each failing hook records its reason with `fail`.
-struct Platform {
-    // Starts the platform's windowing and events.
-    bool (*init)();
-    // Lets go of what init started, after every window and context is gone.
-    void (*terminate)();
-    // Returns once an event is pending or `milliseconds` have passed; -1 waits for an event only.
-    void (*waitEvents)(int milliseconds);
-    // Takes one pending event, if any, and translates it into `events::` calls;
-    // false when none was pending.
-    bool (*handleEvent)();
-    // Refresh rate in hertz of the window's display (nullptr: the main one); 0 when unknown.
-    int (*refreshRate)(const Window* window);
-    // Opens `window` with its flags, width x height client pixels asked for, and
-    // title (UTF-8, never null); sets window.platform.
-    bool (*createWindow)(Window& window, const char* title);
-    void (*destroyWindow)(Window& window);
-    // Shown and not minimised.
-    bool (*windowVisible)(const Window& window);
-    // The client area in pixels and its position on the screen, as the system has them now.
-    void (*windowBounds)(const Window& window, int& x, int& y, int& width, int& height);
-    void (*moveWindow)(Window& window, int x, int y);
-    void (*resizeWindow)(Window& window, int width, int height);
-    // Makes a GL context on the renderer's window (with the platform's fallbacks)
-    // and makes it current; sets renderer.context.
-    bool (*createContext)(Renderer& renderer);
-    void (*destroyContext)(Renderer& renderer);
-    // Makes the renderer's context current unless it already is.
-    void (*makeCurrent)(Renderer& renderer);
-    bool (*swapBuffers)(Renderer& renderer);
-    // Asks for swaps that wait for the display, or for none; true when they now wait.
-    bool (*setVsync)(Renderer& renderer, bool vsync);
-    // The address of a GL function on the current context, nullptr when it has none.
-    void* (*glProc)(const char* name);
-    bool (*hasCurrentContext)();
-    // The OpenAL library's entry points, nullptr when there is none: audio is then silent.
-    const AudioFunctions* (*audio)();
-};
+// The platform hooks: every backend defines each of them, with this name and
+// signature, in namespace nativelayer::platform; one that is missing or
+// differs fails the module's link. Each failing hook records its reason with `fail`.
+// H(returnType, name, (parameters))
+#define PLATFORM_HOOKS(H)                                                                          \
+    /* Starts the platform's windowing and events. */                                             \
+    H(bool, init, ())                                                                              \
+    /* Lets go of what init started, after every window and context is gone. */                   \
+    H(void, terminate, ())                                                                         \
+    /* Returns once an event is pending or `milliseconds` have passed; -1 waits for an event. */  \
+    H(void, waitEvents, (int milliseconds))                                                        \
+    /* Takes one pending event, if any, and translates it into `events::` calls; false if none. */ \
+    H(bool, handleEvent, ())                                                                       \
+    /* Refresh rate in hertz of the window's display (nullptr: the main one); 0 when unknown. */  \
+    H(int, refreshRate, (const Window* window))                                                    \
+    /* Opens the window with its flags, the client size in width x height and the title (UTF-8,   \
+       never null); sets window.platform. */                                                       \
+    H(bool, createWindow, (Window & window, const char* title))                                    \
+    /* Takes the window off screen and frees window.platform. */                                  \
+    H(void, destroyWindow, (Window & window))                                                      \
+    /* Shown and not minimised. */                                                                 \
+    H(bool, windowVisible, (const Window& window))                                                 \
+    /* The client area's position on the screen and its size in pixels, as the system has them. */ \
+    H(void, windowBounds, (const Window& window, int& x, int& y, int& width, int& height))         \
+    H(void, moveWindow, (Window & window, int x, int y))                                           \
+    H(void, resizeWindow, (Window & window, int width, int height))                                \
+    /* Makes a GL context on the renderer's window, with the platform's fallbacks, and makes it    \
+       current; sets renderer.context. */                                                          \
+    H(bool, createContext, (Renderer & renderer))                                                  \
+    /* Deletes the context and frees renderer.context. */                                         \
+    H(void, destroyContext, (Renderer & renderer))                                                 \
+    /* Makes the renderer's context current unless it already is. */                              \
+    H(void, makeCurrent, (Renderer & renderer))                                                    \
+    H(bool, swapBuffers, (Renderer & renderer))                                                    \
+    /* Asks for swaps that wait for the display, or for none; true when they now wait. */         \
+    H(bool, setVsync, (Renderer & renderer, bool vsync))                                           \
+    /* The address of a GL function on the current context, nullptr when it has none. */          \
+    H(void*, glProc, (const char* name))                                                           \
+    H(bool, hasCurrentContext, ())                                                                 \
+    /* The OpenAL library's entry points, nullptr when there is none: audio is then silent. */    \
+    H(const AudioFunctions*, audio, ())
 
-extern const Platform platform;
+namespace platform {
+#define PLATFORM_DECLARE_HOOK(ret, name, params) ret name params;
+PLATFORM_HOOKS(PLATFORM_DECLARE_HOOK)
+#undef PLATFORM_DECLARE_HOOK
+}  // namespace platform
 
 // What every failing path returns: it becomes the caller's "none" (nullptr,
 // false or 0), so a failure reads `return fail("no such window");`.

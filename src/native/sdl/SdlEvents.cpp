@@ -157,15 +157,21 @@ SDL_Event waited;
 bool hasWaited = false;
 }  // namespace
 
+void forgetWaitedEvent() {
+    hasWaited = false;
+}
+
+}  // namespace nativelayer::sdl
+
+namespace nativelayer::platform {
+
+using namespace sdl;
+
 void waitEvents(int milliseconds) {
     if (hasWaited) {
         return;
     }
     hasWaited = milliseconds < 0 ? SDL_WaitEvent(&waited) != 0 : SDL_WaitEventTimeout(&waited, milliseconds) != 0;
-}
-
-void forgetWaitedEvent() {
-    hasWaited = false;
 }
 
 bool handleEvent() {
@@ -180,4 +186,4 @@ bool handleEvent() {
     return true;
 }
 
-}  // namespace nativelayer::sdl
+}  // namespace nativelayer::platform

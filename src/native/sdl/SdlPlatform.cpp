@@ -8,36 +8,6 @@
 namespace nativelayer::sdl {
 namespace {
 
-bool init() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return failSdl();
-    }
-    // With no display SDL falls back to drivers whose windows nobody sees; the
-    // program would then run forever, invisible.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-        fail("No display available (SDL offers only its %s video driver)", driver);
-        SDL_Quit();
-        return false;
-    }
-    return true;
-}
-
-void terminate() {
-    forgetWaitedEvent();
-    SDL_Quit();
-}
-
-int refreshRate(const Window* window) {
-    SDL_Window* sdlWindow = window != nullptr ? window->platform->window : nullptr;
-    SDL_DisplayMode mode{};
-    if (sdlWindow != nullptr && SDL_GetWindowDisplayMode(sdlWindow, &mode) == 0 && mode.refresh_rate > 0) {
-        return mode.refresh_rate;
-    }
-    int display = sdlWindow != nullptr ? std::max(SDL_GetWindowDisplayIndex(sdlWindow), 0) : 0;
-    return SDL_GetDesktopDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-}
-
 void setBufferAttributes(int flags) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -76,6 +46,78 @@ Uint32 windowFlags(int flags) {
         sdlFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     return sdlFlags;
+}
+
+// Desktop OpenGL 2.1 first; the renderer's shaders run on ES 2.0 too once a
+// precision is supplied, so ES 2.0 is the fallback.
+SDL_GLContext createContextWithFallback(SDL_Window* window) {
+    char desktopFailure[256] = "";
+    if (!onlyGles2Contexts()) {
+        requestDesktopGl();
+        if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+            return context;
+        }
+        SDL_strlcpy(desktopFailure, SDL_GetError(), sizeof desktopFailure);
+    }
+    requestGles2();
+    if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+        return context;
+    }
+    if (desktopFailure[0] != '\0') {
+        return fail("%s (OpenGL ES 2.0: %s)", desktopFailure, SDL_GetError());
+    }
+    return failSdl();
+}
+
+ALCdevice* asDevice(void* handle) { return static_cast<ALCdevice*>(handle); }
+ALCcontext* asContext(void* handle) { return static_cast<ALCcontext*>(handle); }
+
+const AudioFunctions OPENAL_SOFT = {
+    [](const char* name) -> void* { return alcOpenDevice(name); },
+    [](void* device, const int* attributes) -> void* { return alcCreateContext(asDevice(device), attributes); },
+    [](void* context) { return alcMakeContextCurrent(asContext(context)) == ALC_TRUE; },
+    [](void* context) { alcProcessContext(asContext(context)); },
+    []() -> void* { return alcGetCurrentContext(); },
+    [](void* context) -> void* { return alcGetContextsDevice(asContext(context)); },
+    [](void* context) { alcDestroyContext(asContext(context)); },
+    [](void* device) { return alcCloseDevice(asDevice(device)) == ALC_TRUE; },
+};
+
+}  // namespace
+}  // namespace nativelayer::sdl
+
+namespace nativelayer::platform {
+
+using namespace sdl;
+
+bool init() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return failSdl();
+    }
+    // With no display SDL falls back to drivers whose windows nobody sees; the
+    // program would then run forever, invisible.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        fail("No display available (SDL offers only its %s video driver)", driver);
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
+void terminate() {
+    forgetWaitedEvent();
+    SDL_Quit();
+}
+
+int refreshRate(const Window* window) {
+    SDL_Window* sdlWindow = window != nullptr ? window->platform->window : nullptr;
+    SDL_DisplayMode mode{};
+    if (sdlWindow != nullptr && SDL_GetWindowDisplayMode(sdlWindow, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    int display = sdlWindow != nullptr ? std::max(SDL_GetWindowDisplayIndex(sdlWindow), 0) : 0;
+    return SDL_GetDesktopDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
 bool createWindow(Window& window, const char* title) {
@@ -127,27 +169,6 @@ void resizeWindow(Window& window, int width, int height) {
     SDL_SetWindowSize(window.platform->window, width, height);
 }
 
-// Desktop OpenGL 2.1 first; the renderer's shaders run on ES 2.0 too once a
-// precision is supplied, so ES 2.0 is the fallback.
-SDL_GLContext createContextWithFallback(SDL_Window* window) {
-    char desktopFailure[256] = "";
-    if (!onlyGles2Contexts()) {
-        requestDesktopGl();
-        if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
-            return context;
-        }
-        SDL_strlcpy(desktopFailure, SDL_GetError(), sizeof desktopFailure);
-    }
-    requestGles2();
-    if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
-        return context;
-    }
-    if (desktopFailure[0] != '\0') {
-        return fail("%s (OpenGL ES 2.0: %s)", desktopFailure, SDL_GetError());
-    }
-    return failSdl();
-}
-
 bool createContext(Renderer& renderer) {
     SDL_Window* window = renderer.window->platform->window;
     SDL_GLContext context = createContextWithFallback(window);
@@ -192,45 +213,12 @@ bool hasCurrentContext() {
     return SDL_GL_GetCurrentContext() != nullptr;
 }
 
-ALCdevice* asDevice(void* handle) { return static_cast<ALCdevice*>(handle); }
-ALCcontext* asContext(void* handle) { return static_cast<ALCcontext*>(handle); }
+void* glProc(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
-const AudioFunctions OPENAL_SOFT = {
-    [](const char* name) -> void* { return alcOpenDevice(name); },
-    [](void* device, const int* attributes) -> void* { return alcCreateContext(asDevice(device), attributes); },
-    [](void* context) { return alcMakeContextCurrent(asContext(context)) == ALC_TRUE; },
-    [](void* context) { alcProcessContext(asContext(context)); },
-    []() -> void* { return alcGetCurrentContext(); },
-    [](void* context) -> void* { return alcGetContextsDevice(asContext(context)); },
-    [](void* context) { alcDestroyContext(asContext(context)); },
-    [](void* device) { return alcCloseDevice(asDevice(device)) == ALC_TRUE; },
-};
+const AudioFunctions* audio() {
+    return &sdl::OPENAL_SOFT;
+}
 
-}  // namespace
-}  // namespace nativelayer::sdl
-
-namespace nativelayer {
-
-const Platform platform = {
-    .init = sdl::init,
-    .terminate = sdl::terminate,
-    .waitEvents = sdl::waitEvents,
-    .handleEvent = sdl::handleEvent,
-    .refreshRate = sdl::refreshRate,
-    .createWindow = sdl::createWindow,
-    .destroyWindow = sdl::destroyWindow,
-    .windowVisible = sdl::windowVisible,
-    .windowBounds = sdl::windowBounds,
-    .moveWindow = sdl::moveWindow,
-    .resizeWindow = sdl::resizeWindow,
-    .createContext = sdl::createContext,
-    .destroyContext = sdl::destroyContext,
-    .makeCurrent = sdl::makeCurrent,
-    .swapBuffers = sdl::swapBuffers,
-    .setVsync = sdl::setVsync,
-    .glProc = SDL_GL_GetProcAddress,
-    .hasCurrentContext = sdl::hasCurrentContext,
-    .audio = [] { return &sdl::OPENAL_SOFT; },
-};
-
-}  // namespace nativelayer
+}  // namespace nativelayer::platform

@@ -25,13 +25,8 @@ void attachWindow(SDL_Window* sdlWindow, Window& window);
 // The core's window behind an SDL window id; nullptr once it has closed.
 Window* windowFromId(Uint32 id);
 
-// Returns once an event is pending or `milliseconds` have passed; -1 waits for an event only.
-void waitEvents(int milliseconds);
 // Drops an event a wait brought but nobody took, as SDL shuts down.
 void forgetWaitedEvent();
-// Takes one pending SDL event and reports it to the core; false when none was pending.
-bool handleEvent();
-
 // True only in the test build of the module that proves the OpenGL ES 2.0 path.
 bool onlyGles2Contexts() noexcept;
 

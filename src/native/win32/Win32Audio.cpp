@@ -52,8 +52,14 @@ const AudioFunctions OPENAL = {
 };
 
 }  // namespace
+}  // namespace nativelayer::win32
 
-const AudioFunctions* openAl() {
+namespace nativelayer::platform {
+
+using namespace win32;
+
+// Looked for once, beside the program and in the system directory.
+const AudioFunctions* audio() {
     for (const wchar_t* name : {L"OpenAL32.dll", L"soft_oal.dll"}) {
         HMODULE library =
             LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -69,4 +75,4 @@ const AudioFunctions* openAl() {
     return fail("No OpenAL library (OpenAL32.dll or soft_oal.dll) was found; audio is off");
 }
 
-}  // namespace nativelayer::win32
+}  // namespace nativelayer::platform

@@ -114,6 +114,11 @@ bool setPixelFormat(HDC dc, int flags) {
 }
 
 }  // namespace
+}  // namespace nativelayer::win32
+
+namespace nativelayer::platform {
+
+using namespace win32;
 
 bool createContext(Renderer& renderer) {
     HDC dc = GetDC(renderer.window->platform->hwnd);
@@ -136,17 +141,15 @@ bool createContext(Renderer& renderer) {
     return true;
 }
 
+// The record owns its context.
 void destroyContext(Renderer& renderer) {
-    if (wglGetCurrentContext() == renderer.context->context) {
-        wglMakeCurrent(nullptr, nullptr);
-    }
-    wglDeleteContext(renderer.context->context);
     delete renderer.context;
 }
 
 void makeCurrent(Renderer& renderer) {
-    if (wglGetCurrentContext() != renderer.context->context) {
-        wglMakeCurrent(renderer.context->dc, renderer.context->context);
+    const PlatformContext& context = *renderer.context;
+    if (wglGetCurrentContext() != context.context && !wglMakeCurrent(context.dc, context.context)) {
+        failSystem("wglMakeCurrent");
     }
 }
 
@@ -181,4 +184,4 @@ bool hasCurrentContext() {
     return wglGetCurrentContext() != nullptr;
 }
 
-}  // namespace nativelayer::win32
+}  // namespace nativelayer::platform

@@ -1,5 +1,6 @@
 // The platform hooks over Win32 (windows, the message queue) and WGL.
 #include <algorithm>
+#include <utility>
 
 #include "Win32Platform.h"
 
@@ -9,50 +10,6 @@ namespace nativelayer::win32 {
 namespace {
 
 bool timerResolutionRaised = false;
-
-bool init() {
-    // Waits end within a millisecond of the due frame, not a 15.6 ms tick later.
-    timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
-    return true;
-}
-
-void terminate() {
-    releaseMouse();
-    if (timerResolutionRaised) {
-        timeEndPeriod(1);
-        timerResolutionRaised = false;
-    }
-}
-
-void waitEvents(int milliseconds) {
-    DWORD timeout = milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds);
-    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-}
-
-bool handleEvent() {
-    MSG message;
-    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        return false;
-    }
-    if (message.message == WM_QUIT) {
-        events::quit(static_cast<int>(message.wParam));
-        return true;
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-    return true;
-}
-
-// Every window shows on the main display's mode.
-int refreshRate(const Window*) {
-    DEVMODEW mode{};
-    mode.dmSize = sizeof mode;
-    if (!EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode)) {
-        return 0;
-    }
-    // 0 and 1 stand for "the hardware's default".
-    return mode.dmDisplayFrequency > 1 ? static_cast<int>(mode.dmDisplayFrequency) : 0;
-}
 
 bool registerWindowClass() {
     static bool registered = false;
@@ -119,6 +76,64 @@ Placement placeWindow(int width, int height, int flags) {
     return placement;
 }
 
+// The outer rectangle around a client rectangle, for the window's frame style.
+RECT outerRect(HWND hwnd, RECT client) {
+    AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+    return client;
+}
+
+}  // namespace
+}  // namespace nativelayer::win32
+
+namespace nativelayer::platform {
+
+using namespace win32;
+
+bool init() {
+    // Waits end within a millisecond of the due frame, not a 15.6 ms tick later.
+    timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
+    return true;
+}
+
+void terminate() {
+    releaseMouse();
+    if (timerResolutionRaised) {
+        timeEndPeriod(1);
+        timerResolutionRaised = false;
+    }
+}
+
+void waitEvents(int milliseconds) {
+    DWORD timeout = milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds);
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+bool handleEvent() {
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        return false;
+    }
+    if (message.message == WM_QUIT) {
+        events::quit(static_cast<int>(message.wParam));
+        return true;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
+// Every window shows on the main display's mode.
+int refreshRate(const Window*) {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    if (!EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode)) {
+        return 0;
+    }
+    // 0 and 1 stand for "the hardware's default".
+    return mode.dmDisplayFrequency > 1 ? static_cast<int>(mode.dmDisplayFrequency) : 0;
+}
+
 bool createWindow(Window& window, const char* title) {
     if (!registerWindowClass()) {
         return false;
@@ -132,8 +147,7 @@ bool createWindow(Window& window, const char* title) {
                                 GetModuleHandleW(nullptr), &window);
     if (hwnd == nullptr) {
         failSystem("CreateWindowEx");
-        delete window.platform;
-        window.platform = nullptr;
+        delete std::exchange(window.platform, nullptr);
         return false;
     }
     ShowWindow(hwnd, SW_SHOW);
@@ -141,8 +155,8 @@ bool createWindow(Window& window, const char* title) {
     return true;
 }
 
+// The records own their system objects.
 void destroyWindow(Window& window) {
-    DestroyWindow(window.platform->hwnd);
     delete window.platform;
 }
 
@@ -162,13 +176,6 @@ void windowBounds(const Window& window, int& x, int& y, int& width, int& height)
     height = client.bottom;
 }
 
-// The outer rectangle around a client rectangle, for the window's frame style.
-RECT outerRect(HWND hwnd, RECT client) {
-    AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
-    return client;
-}
-
 // x, y place the client area, as the move events report it.
 void moveWindow(Window& window, int x, int y) {
     RECT outer = outerRect(window.platform->hwnd, RECT{x, y, x + 1, y + 1});
@@ -181,31 +188,4 @@ void resizeWindow(Window& window, int width, int height) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-}  // namespace
-}  // namespace nativelayer::win32
-
-namespace nativelayer {
-
-const Platform platform = {
-    .init = win32::init,
-    .terminate = win32::terminate,
-    .waitEvents = win32::waitEvents,
-    .handleEvent = win32::handleEvent,
-    .refreshRate = win32::refreshRate,
-    .createWindow = win32::createWindow,
-    .destroyWindow = win32::destroyWindow,
-    .windowVisible = win32::windowVisible,
-    .windowBounds = win32::windowBounds,
-    .moveWindow = win32::moveWindow,
-    .resizeWindow = win32::resizeWindow,
-    .createContext = win32::createContext,
-    .destroyContext = win32::destroyContext,
-    .makeCurrent = win32::makeCurrent,
-    .swapBuffers = win32::swapBuffers,
-    .setVsync = win32::setVsync,
-    .glProc = win32::glProc,
-    .hasCurrentContext = win32::hasCurrentContext,
-    .audio = win32::openAl,
-};
-
-}  // namespace nativelayer
+}  // namespace nativelayer::platform

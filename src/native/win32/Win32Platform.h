@@ -13,13 +13,26 @@
 
 #include "NativeCore.h"
 
+// The window goes with its record; the window procedure sets `hwnd` while
+// the window is being made.
 struct nativelayer::PlatformWindow {
     HWND hwnd = nullptr;
+    ~PlatformWindow() {
+        if (hwnd != nullptr) {
+            DestroyWindow(hwnd);
+        }
+    }
 };
 
 struct nativelayer::PlatformContext {
     HDC dc = nullptr;
     HGLRC context = nullptr;
+    ~PlatformContext() {
+        if (wglGetCurrentContext() == context) {
+            wglMakeCurrent(nullptr, nullptr);
+        }
+        wglDeleteContext(context);
+    }
 };
 
 namespace nativelayer::win32 {
@@ -30,18 +43,6 @@ constexpr wchar_t WINDOW_CLASS[] = L"nativelayer.window";
 LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Forgets the mouse buttons held, as the application ends.
 void releaseMouse();
-
-// Makes a WGL context on the renderer's window and makes it current.
-bool createContext(Renderer& renderer);
-void destroyContext(Renderer& renderer);
-void makeCurrent(Renderer& renderer);
-bool swapBuffers(Renderer& renderer);
-bool setVsync(Renderer& renderer, bool vsync);
-void* glProc(const char* name);
-bool hasCurrentContext();
-
-// The OpenAL library beside the program or in the system directory; nullptr when there is none.
-const AudioFunctions* openAl();
 
 // `what` followed by the system's text for GetLastError().
 Failure failSystem(const char* what);
