@@ -7,6 +7,36 @@
 //
 // Event records are plain structs: the module writes their fields and then
 // calls the registered callback with no arguments; the callback reads them.
+//
+// What each record reports, whatever the platform:
+// - UPDATE, then RENDER: one frame, paced to the display's refresh (60 Hz when
+//   it does not say), at most one per native_application_update; deltaTime is
+//   the real milliseconds since the previous frame, 0 for the first. No frame
+//   runs while every window is deactivated.
+// - RENDER_CONTEXT_LOST / RESTORED: the GL context went away / was made anew;
+//   desktop contexts survive display changes, so the desktop never sends them.
+// - WINDOW_ACTIVATE / WINDOW_DEACTIVATE: the window was shown or restored /
+//   hidden or minimised.
+// - WINDOW_FOCUS_IN / WINDOW_FOCUS_OUT: the window got / lost the keyboard.
+// - WINDOW_MOVE: x, y are the client area's new position on the screen.
+// - WINDOW_RESIZE: width, height are the client area's new size in pixels;
+//   also sent after window_create when the system gave another size than asked.
+// - WINDOW_CLOSE: the user asked to close the window, which is then gone; with
+//   the last window the application ends (update gives 0, quit gives 0).
+//   Window events that happen outside native_application_update (a window
+//   made, moved or resized on the program's request) come with the next one.
+// - KEY_DOWN (again while held) / KEY_UP: keyCode is the character the key
+//   types, unshifted and in lower case, or for other keys their USB HID usage
+//   id with bit 30 set (SDL2's key codes); modifier has a bit per held
+//   modifier key and lit lock (SDL2's modifier bits).
+// - MOUSE_DOWN / MOUSE_UP: button 0 left, 1 middle, 2 right, 3 and 4 the side
+//   buttons; x, y in pixels from the client area's top-left.
+// - MOUSE_MOVE: the same x, y; button is the lowest one held, -1 when none.
+// - MOUSE_WHEEL: x, y are the scroll amounts in notches, positive away from
+//   the user and to the right.
+// - TOUCH_START / TOUCH_END / TOUCH_MOVE: id tells the fingers apart; x, y in
+//   pixels like the mouse's. Where the platform gives touches only as mouse
+//   input (Win32), they come as the mouse.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,4 @@
-// SDL2's events, translated into the core's event calls. SDL2 keeps desktop GL
-// contexts across display changes, so no render context is ever lost.
+// SDL2's events, translated into the core's event calls.
 #include "SdlPlatform.h"
 
 namespace nativelayer::sdl {

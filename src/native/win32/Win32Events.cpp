@@ -1,5 +1,4 @@
-// Win32 messages, translated into the core's event calls. Touch screens reach
-// the program as the mouse; wheel amounts are in notches.
+// Win32 messages, translated into the core's event calls.
 #include "KeyCodes.h"
 #include "Win32Platform.h"
 
