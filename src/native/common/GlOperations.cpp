@@ -26,6 +26,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "GlVersion.h"
 #include "NativeCommon.h"
 
 // P(returnType, name without the gl prefix, (parameters))
@@ -226,20 +227,6 @@ bool hasExtension(std::string_view name) {
     return false;
 }
 
-int majorVersion(std::string_view version) {
-    if (version.starts_with("OpenGL ES ")) {
-        version.remove_prefix(10);
-    }
-    int major = 0;
-    for (char c : version) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        major = major * 10 + (c - '0');
-    }
-    return major;
-}
-
 // Places `precision mediump float;` after any #version and #extension lines,
 // on the first line of code itself where it can, so compiler messages keep
 // their line numbers.
@@ -353,14 +340,12 @@ bool loadGl() noexcept {
 #undef GL_LOAD_OPTIONAL
     gl = loaded;
     return guarded(false, [] {
-        std::string_view version = glString(GL_VERSION);
-        contextIsEs = version.starts_with("OpenGL ES");
+        GlVersion version = parseGlVersion(glString(GL_VERSION));
+        contextIsEs = version.es;
         extensions = glString(GL_EXTENSIONS);
         givenSources.clear();
         // Desktop GL has the precision query from 4.1 or with ES 2.0 compatibility.
-        hasPrecisionQuery = contextIsEs || majorVersion(version) > 4 ||
-                            (majorVersion(version) == 4 && version.size() > 2 && version[2] >= '1') ||
-                            hasExtension("GL_ARB_ES2_compatibility");
+        hasPrecisionQuery = contextIsEs || version.atLeast(4, 1) || hasExtension("GL_ARB_ES2_compatibility");
         return true;
     });
 }
