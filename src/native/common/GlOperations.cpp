@@ -201,6 +201,14 @@ auto call(Function* function, Arguments... arguments) -> decltype(function(argum
     return function(arguments...);
 }
 
+// The integer a GL query writes through its last parameter; 0 when the query is absent.
+template <typename Function, typename... Arguments>
+GLint queried(Function* function, Arguments... arguments) {
+    GLint value = 0;
+    call(function, arguments..., &value);
+    return value;
+}
+
 // An old driver may know a function only by its extension's name.
 template <typename Pointer>
 void load(Pointer& pointer, const char* name, const char* extensionName) {
@@ -292,10 +300,8 @@ using ReadActive = void(APIENTRY*)(GLuint, GLuint, GLsizei, GLsizei*, GLint*, GL
 
 int readActive(ReadActive read, GLenum countName, GLenum lengthName, GLuint program, GLuint index, int* size,
                unsigned* type, char* name, int capacity) {
-    GLint count = 0;
-    GLint longest = 0;
-    call(gl.GetProgramiv, program, countName, &count);
-    call(gl.GetProgramiv, program, lengthName, &longest);
+    GLint count = queried(gl.GetProgramiv, program, countName);
+    GLint longest = queried(gl.GetProgramiv, program, lengthName);
     if (read == nullptr || index >= static_cast<GLuint>(std::max(count, 0))) {
         return -1;
     }
@@ -542,9 +548,7 @@ int native_gl_get_attrib_location(unsigned program, const char* name) {
 }
 
 int native_gl_get_buffer_parameter(unsigned target, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetBufferParameteriv, target, pname, &value);
-    return value;
+    return queried(gl.GetBufferParameteriv, target, pname);
 }
 
 const char* native_gl_get_parameter(unsigned pname, int* ints, float* floats) {
@@ -571,33 +575,24 @@ const char* native_gl_get_parameter(unsigned pname, int* ints, float* floats) {
 unsigned native_gl_get_error() { return call(gl.GetError); }
 
 int native_gl_get_framebuffer_attachment_parameter(unsigned target, unsigned attachment, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetFramebufferAttachmentParameteriv, target, attachment, pname, &value);
-    return value;
+    return queried(gl.GetFramebufferAttachmentParameteriv, target, attachment, pname);
 }
 
 int native_gl_get_program_parameter(unsigned program, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetProgramiv, program, pname, &value);
-    return value;
+    return queried(gl.GetProgramiv, program, pname);
 }
 
 int native_gl_get_program_info_log(unsigned program, char* log, int capacity) {
-    GLint length = 0;
-    call(gl.GetProgramiv, program, GL_INFO_LOG_LENGTH, &length);
+    GLint length = queried(gl.GetProgramiv, program, GL_INFO_LOG_LENGTH);
     return readText(gl.GetProgramInfoLog, program, length, log, capacity);
 }
 
 int native_gl_get_renderbuffer_parameter(unsigned target, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetRenderbufferParameteriv, target, pname, &value);
-    return value;
+    return queried(gl.GetRenderbufferParameteriv, target, pname);
 }
 
 int native_gl_get_shader_parameter(unsigned shader, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetShaderiv, shader, pname, &value);
-    return value;
+    return queried(gl.GetShaderiv, shader, pname);
 }
 
 void native_gl_get_shader_precision_format(unsigned shaderType, unsigned precisionType, int* rangeAndPrecision) {
@@ -621,8 +616,7 @@ void native_gl_get_shader_precision_format(unsigned shaderType, unsigned precisi
 }
 
 int native_gl_get_shader_info_log(unsigned shader, char* log, int capacity) {
-    GLint length = 0;
-    call(gl.GetShaderiv, shader, GL_INFO_LOG_LENGTH, &length);
+    GLint length = queried(gl.GetShaderiv, shader, GL_INFO_LOG_LENGTH);
     return readText(gl.GetShaderInfoLog, shader, length, log, capacity);
 }
 
@@ -630,15 +624,12 @@ int native_gl_get_shader_source(unsigned shader, char* source, int capacity) {
     if (auto given = givenSources.find(shader); given != givenSources.end()) {
         return copyOut(given->second, source, capacity);
     }
-    GLint length = 0;
-    call(gl.GetShaderiv, shader, GL_SHADER_SOURCE_LENGTH, &length);
+    GLint length = queried(gl.GetShaderiv, shader, GL_SHADER_SOURCE_LENGTH);
     return readText(gl.GetShaderSource, shader, length, source, capacity);
 }
 
 int native_gl_get_tex_parameter(unsigned target, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetTexParameteriv, target, pname, &value);
-    return value;
+    return queried(gl.GetTexParameteriv, target, pname);
 }
 
 void native_gl_get_uniform(unsigned program, int location, float* values) {
@@ -696,10 +687,7 @@ void native_gl_shader_source(unsigned shader, const char* source) {
     if (source == nullptr) {
         source = "";
     }
-    GLint type = 0;
-    if (contextIsEs) {
-        call(gl.GetShaderiv, shader, GL_SHADER_TYPE, &type);
-    }
+    GLint type = contextIsEs ? queried(gl.GetShaderiv, shader, GL_SHADER_TYPE) : 0;
     if (type != GL_FRAGMENT_SHADER) {
         givenSources.erase(shader);
         gl.ShaderSource(shader, 1, &source, nullptr);
