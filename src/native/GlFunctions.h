@@ -18,9 +18,10 @@
 //   optional  forwards likewise, but the GL function may be absent (framebuffer
 //             objects came to desktop GL with 3.0, EXT-suffixed before), and
 //             then the export does nothing and returns 0;
-//   adapted   written by hand, since it differs from its GL function.
-// A forwarder calls its GL function through a pointer of the parameter types
-// above, so they must stay ABI-identical to the GL function's own.
+//   adapted   written by hand: it differs from its GL function, or has none.
+// A GL function missing under its name is looked for under the name + "EXT". A
+// forwarder calls it through a pointer of the parameter types above, so they
+// must stay ABI-identical to the GL function's own.
 #pragma once
 
 #include <cstdint>
