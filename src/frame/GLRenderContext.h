@@ -17,7 +17,7 @@ public:
     // The semantics offered: OpenGL ES 2.0 (WebGL 1.0).
     static constexpr int version = 2;
 
-#define CARVE_GL_METHOD(ret, webglName, name, params, args) ret webglName params const;
+#define CARVE_GL_METHOD(kind, ret, webglName, name, params, args) ret webglName params const;
     GL_FUNCTIONS(CARVE_GL_METHOD)
 #undef CARVE_GL_METHOD
 };

@@ -54,7 +54,7 @@ void bindNativeOperations(const std::string& fileName) {
 #define CARVE_BIND(ret, name, params, args) binder.bind(bindings.name, "native_" #name);
     NATIVE_OPERATIONS(CARVE_BIND)
 #undef CARVE_BIND
-#define CARVE_GL_BIND(ret, webglName, name, params, args) binder.bind(bindings.gl_##name, "native_gl_" #name);
+#define CARVE_GL_BIND(kind, ret, webglName, name, params, args) binder.bind(bindings.gl_##name, "native_gl_" #name);
     GL_FUNCTIONS(CARVE_GL_BIND)
 #undef CARVE_GL_BIND
 }

@@ -16,7 +16,7 @@ struct Bindings {
 #define CARVE_BINDING(ret, name, params, args) ret(*name) params = nullptr;
     NATIVE_OPERATIONS(CARVE_BINDING)
 #undef CARVE_BINDING
-#define CARVE_GL_BINDING(ret, webglName, name, params, args) ret(*gl_##name) params = nullptr;
+#define CARVE_GL_BINDING(kind, ret, webglName, name, params, args) ret(*gl_##name) params = nullptr;
     GL_FUNCTIONS(CARVE_GL_BINDING)
 #undef CARVE_GL_BINDING
 };
@@ -98,7 +98,7 @@ GlCall(R (*)(P...)) -> GlCall<R, P...>;
     inline ret name params { return detail::Call{bindings.name} args; }
 NATIVE_OPERATIONS(CARVE_WRAPPER)
 #undef CARVE_WRAPPER
-#define CARVE_GL_WRAPPER(ret, webglName, name, params, args) \
+#define CARVE_GL_WRAPPER(kind, ret, webglName, name, params, args) \
     inline ret gl_##name params { return detail::GlCall{bindings.gl_##name} args; }
 GL_FUNCTIONS(CARVE_GL_WRAPPER)
 #undef CARVE_GL_WRAPPER

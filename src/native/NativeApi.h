@@ -167,4 +167,4 @@ struct TouchEventInfo {
 // Declarations of the exports, for the module's own sources: expand both
 // NATIVE_OPERATIONS(NATIVE_DECLARE_OPERATION) and GL_FUNCTIONS(NATIVE_DECLARE_GL).
 #define NATIVE_DECLARE_OPERATION(ret, name, params, args) NATIVE_EXPORT ret native_##name params;
-#define NATIVE_DECLARE_GL(ret, webglName, name, params, args) NATIVE_EXPORT ret native_gl_##name params;
+#define NATIVE_DECLARE_GL(kind, ret, webglName, name, params, args) NATIVE_EXPORT ret native_gl_##name params;

@@ -25,7 +25,7 @@ grep -q "^Magic[[:space:]]*010b[[:space:]]*(PE32)" <<<"$dll_header" || fail "nat
 
 expected=$(printf '%s\n' '#include "NativeApi.h"' \
   '#define NAME(ret, name, params, args) native_##name' \
-  '#define GL_NAME(ret, webglName, name, params, args) native_gl_##name' \
+  '#define GL_NAME(kind, ret, webglName, name, params, args) native_gl_##name' \
   'NATIVE_OPERATIONS(NAME) GL_FUNCTIONS(GL_NAME)' |
   i686-w64-mingw32-g++-posix -std=c++20 -E -P -I "$contract" -x c++ - |
   tr -s ' \t' '\n\n' | grep '^native_' | sort)

@@ -1,5 +1,6 @@
-// The `native_gl_` operations: each forwards to the OpenGL (ES) 2.0 function of
-// the same meaning on the current context.
+// The `native_gl_` operations on the current context: the required and optional
+// ones of GL_FUNCTIONS are generated forwarders to their OpenGL (ES) 2.0
+// namesakes, the adapted ones are written here by hand.
 //
 // Entry points are loaded through the backend once a context is current, so
 // the same code serves desktop GL 2.0+ and OpenGL ES 2.0 contexts. On ES,
@@ -26,161 +27,80 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "GlVersion.h"
 #include "NativeCore.h"
 
-// P(returnType, name without the gl prefix, (parameters))
-// Present in both desktop OpenGL 2.0 and OpenGL ES 2.0.
-#define GL_REQUIRED_ENTRY_POINTS(P) \
-    P(void, ActiveTexture, (GLenum)) \
-    P(void, AttachShader, (GLuint, GLuint)) \
-    P(void, BindAttribLocation, (GLuint, GLuint, const GLchar*)) \
-    P(void, BindBuffer, (GLenum, GLuint)) \
-    P(void, BindTexture, (GLenum, GLuint)) \
-    P(void, BlendColor, (GLfloat, GLfloat, GLfloat, GLfloat)) \
-    P(void, BlendEquation, (GLenum)) \
-    P(void, BlendEquationSeparate, (GLenum, GLenum)) \
-    P(void, BlendFunc, (GLenum, GLenum)) \
-    P(void, BlendFuncSeparate, (GLenum, GLenum, GLenum, GLenum)) \
-    P(void, BufferData, (GLenum, GLsizeiptr, const void*, GLenum)) \
-    P(void, BufferSubData, (GLenum, GLintptr, GLsizeiptr, const void*)) \
-    P(void, Clear, (GLbitfield)) \
-    P(void, ClearColor, (GLfloat, GLfloat, GLfloat, GLfloat)) \
-    P(void, ClearStencil, (GLint)) \
-    P(void, ColorMask, (GLboolean, GLboolean, GLboolean, GLboolean)) \
-    P(void, CompileShader, (GLuint)) \
-    P(void, CompressedTexImage2D, (GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei, const void*)) \
-    P(void, CompressedTexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLsizei, const void*)) \
-    P(void, CopyTexImage2D, (GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLsizei, GLint)) \
-    P(void, CopyTexSubImage2D, (GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei)) \
-    P(GLuint, CreateProgram, ()) \
-    P(GLuint, CreateShader, (GLenum)) \
-    P(void, CullFace, (GLenum)) \
-    P(void, DeleteBuffers, (GLsizei, const GLuint*)) \
-    P(void, DeleteProgram, (GLuint)) \
-    P(void, DeleteShader, (GLuint)) \
-    P(void, DeleteTextures, (GLsizei, const GLuint*)) \
-    P(void, DepthFunc, (GLenum)) \
-    P(void, DepthMask, (GLboolean)) \
-    P(void, DetachShader, (GLuint, GLuint)) \
-    P(void, Disable, (GLenum)) \
-    P(void, DisableVertexAttribArray, (GLuint)) \
-    P(void, DrawArrays, (GLenum, GLint, GLsizei)) \
-    P(void, DrawElements, (GLenum, GLsizei, GLenum, const void*)) \
-    P(void, Enable, (GLenum)) \
-    P(void, EnableVertexAttribArray, (GLuint)) \
-    P(void, Finish, ()) \
-    P(void, Flush, ()) \
-    P(void, FrontFace, (GLenum)) \
-    P(void, GenBuffers, (GLsizei, GLuint*)) \
-    P(void, GenTextures, (GLsizei, GLuint*)) \
-    P(void, GetActiveAttrib, (GLuint, GLuint, GLsizei, GLsizei*, GLint*, GLenum*, GLchar*)) \
-    P(void, GetActiveUniform, (GLuint, GLuint, GLsizei, GLsizei*, GLint*, GLenum*, GLchar*)) \
-    P(void, GetAttachedShaders, (GLuint, GLsizei, GLsizei*, GLuint*)) \
-    P(GLint, GetAttribLocation, (GLuint, const GLchar*)) \
-    P(void, GetBufferParameteriv, (GLenum, GLenum, GLint*)) \
-    P(GLenum, GetError, ()) \
-    P(void, GetFloatv, (GLenum, GLfloat*)) \
-    P(void, GetIntegerv, (GLenum, GLint*)) \
-    P(void, GetProgramiv, (GLuint, GLenum, GLint*)) \
-    P(void, GetProgramInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*)) \
-    P(void, GetShaderiv, (GLuint, GLenum, GLint*)) \
-    P(void, GetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*)) \
-    P(void, GetShaderSource, (GLuint, GLsizei, GLsizei*, GLchar*)) \
-    P(const GLubyte*, GetString, (GLenum)) \
-    P(void, GetTexParameteriv, (GLenum, GLenum, GLint*)) \
-    P(void, GetUniformfv, (GLuint, GLint, GLfloat*)) \
-    P(GLint, GetUniformLocation, (GLuint, const GLchar*)) \
-    P(void, GetVertexAttribfv, (GLuint, GLenum, GLfloat*)) \
-    P(void, GetVertexAttribPointerv, (GLuint, GLenum, void**)) \
-    P(void, Hint, (GLenum, GLenum)) \
-    P(GLboolean, IsBuffer, (GLuint)) \
-    P(GLboolean, IsEnabled, (GLenum)) \
-    P(GLboolean, IsProgram, (GLuint)) \
-    P(GLboolean, IsShader, (GLuint)) \
-    P(GLboolean, IsTexture, (GLuint)) \
-    P(void, LineWidth, (GLfloat)) \
-    P(void, LinkProgram, (GLuint)) \
-    P(void, PixelStorei, (GLenum, GLint)) \
-    P(void, PolygonOffset, (GLfloat, GLfloat)) \
-    P(void, ReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)) \
-    P(void, SampleCoverage, (GLfloat, GLboolean)) \
-    P(void, Scissor, (GLint, GLint, GLsizei, GLsizei)) \
-    P(void, ShaderSource, (GLuint, GLsizei, const GLchar* const*, const GLint*)) \
-    P(void, StencilFunc, (GLenum, GLint, GLuint)) \
-    P(void, StencilFuncSeparate, (GLenum, GLenum, GLint, GLuint)) \
-    P(void, StencilMask, (GLuint)) \
-    P(void, StencilMaskSeparate, (GLenum, GLuint)) \
-    P(void, StencilOp, (GLenum, GLenum, GLenum)) \
-    P(void, StencilOpSeparate, (GLenum, GLenum, GLenum, GLenum)) \
-    P(void, TexImage2D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)) \
-    P(void, TexParameterf, (GLenum, GLenum, GLfloat)) \
-    P(void, TexParameteri, (GLenum, GLenum, GLint)) \
-    P(void, TexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*)) \
-    P(void, Uniform1f, (GLint, GLfloat)) \
-    P(void, Uniform1fv, (GLint, GLsizei, const GLfloat*)) \
-    P(void, Uniform1i, (GLint, GLint)) \
-    P(void, Uniform1iv, (GLint, GLsizei, const GLint*)) \
-    P(void, Uniform2f, (GLint, GLfloat, GLfloat)) \
-    P(void, Uniform2fv, (GLint, GLsizei, const GLfloat*)) \
-    P(void, Uniform2i, (GLint, GLint, GLint)) \
-    P(void, Uniform2iv, (GLint, GLsizei, const GLint*)) \
-    P(void, Uniform3f, (GLint, GLfloat, GLfloat, GLfloat)) \
-    P(void, Uniform3fv, (GLint, GLsizei, const GLfloat*)) \
-    P(void, Uniform3i, (GLint, GLint, GLint, GLint)) \
-    P(void, Uniform3iv, (GLint, GLsizei, const GLint*)) \
-    P(void, Uniform4f, (GLint, GLfloat, GLfloat, GLfloat, GLfloat)) \
-    P(void, Uniform4fv, (GLint, GLsizei, const GLfloat*)) \
-    P(void, Uniform4i, (GLint, GLint, GLint, GLint, GLint)) \
-    P(void, Uniform4iv, (GLint, GLsizei, const GLint*)) \
-    P(void, UniformMatrix2fv, (GLint, GLsizei, GLboolean, const GLfloat*)) \
-    P(void, UniformMatrix3fv, (GLint, GLsizei, GLboolean, const GLfloat*)) \
-    P(void, UniformMatrix4fv, (GLint, GLsizei, GLboolean, const GLfloat*)) \
-    P(void, UseProgram, (GLuint)) \
-    P(void, ValidateProgram, (GLuint)) \
-    P(void, VertexAttrib1f, (GLuint, GLfloat)) \
-    P(void, VertexAttrib1fv, (GLuint, const GLfloat*)) \
-    P(void, VertexAttrib2f, (GLuint, GLfloat, GLfloat)) \
-    P(void, VertexAttrib2fv, (GLuint, const GLfloat*)) \
-    P(void, VertexAttrib3f, (GLuint, GLfloat, GLfloat, GLfloat)) \
-    P(void, VertexAttrib3fv, (GLuint, const GLfloat*)) \
-    P(void, VertexAttrib4f, (GLuint, GLfloat, GLfloat, GLfloat, GLfloat)) \
-    P(void, VertexAttrib4fv, (GLuint, const GLfloat*)) \
-    P(void, VertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*)) \
-    P(void, Viewport, (GLint, GLint, GLsizei, GLsizei))
+// The GL functions that only the adapted operations call, under GL's names
+// without the "gl": P(kind, returnType, Name, (parameters)), kind as in GL_FUNCTIONS.
+#define ADAPTER_ENTRY_POINTS(P) \
+    P(required, void, DeleteBuffers, (GLsizei, const GLuint*)) \
+    P(required, void, DeleteShader, (GLuint)) \
+    P(required, void, DeleteTextures, (GLsizei, const GLuint*)) \
+    P(required, void, DrawElements, (GLenum, GLsizei, GLenum, const void*)) \
+    P(required, void, GenBuffers, (GLsizei, GLuint*)) \
+    P(required, void, GenTextures, (GLsizei, GLuint*)) \
+    P(required, void, GetActiveAttrib, (GLuint, GLuint, GLsizei, GLsizei*, GLint*, GLenum*, GLchar*)) \
+    P(required, void, GetActiveUniform, (GLuint, GLuint, GLsizei, GLsizei*, GLint*, GLenum*, GLchar*)) \
+    P(required, void, GetAttachedShaders, (GLuint, GLsizei, GLsizei*, GLuint*)) \
+    P(required, GLint, GetAttribLocation, (GLuint, const GLchar*)) \
+    P(required, void, GetBufferParameteriv, (GLenum, GLenum, GLint*)) \
+    P(required, void, GetFloatv, (GLenum, GLfloat*)) \
+    P(required, void, GetIntegerv, (GLenum, GLint*)) \
+    P(required, void, GetProgramiv, (GLuint, GLenum, GLint*)) \
+    P(required, void, GetProgramInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*)) \
+    P(required, void, GetShaderiv, (GLuint, GLenum, GLint*)) \
+    P(required, void, GetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*)) \
+    P(required, void, GetShaderSource, (GLuint, GLsizei, GLsizei*, GLchar*)) \
+    P(required, const GLubyte*, GetString, (GLenum)) \
+    P(required, void, GetTexParameteriv, (GLenum, GLenum, GLint*)) \
+    P(required, void, GetUniformfv, (GLuint, GLint, GLfloat*)) \
+    P(required, GLint, GetUniformLocation, (GLuint, const GLchar*)) \
+    P(required, void, GetVertexAttribfv, (GLuint, GLenum, GLfloat*)) \
+    P(required, void, GetVertexAttribPointerv, (GLuint, GLenum, void**)) \
+    P(required, GLboolean, IsBuffer, (GLuint)) \
+    P(required, GLboolean, IsEnabled, (GLenum)) \
+    P(required, GLboolean, IsProgram, (GLuint)) \
+    P(required, GLboolean, IsShader, (GLuint)) \
+    P(required, GLboolean, IsTexture, (GLuint)) \
+    P(required, void, ShaderSource, (GLuint, GLsizei, const GLchar* const*, const GLint*)) \
+    P(required, void, VertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*)) \
+    /* Framebuffer objects came to desktop GL with 3.0, the float depth calls and */ \
+    /* the precision query with ES, while ES lacks the double depth calls. */ \
+    P(optional, void, DeleteFramebuffers, (GLsizei, const GLuint*)) \
+    P(optional, void, DeleteRenderbuffers, (GLsizei, const GLuint*)) \
+    P(optional, void, GenFramebuffers, (GLsizei, GLuint*)) \
+    P(optional, void, GenRenderbuffers, (GLsizei, GLuint*)) \
+    P(optional, void, GetFramebufferAttachmentParameteriv, (GLenum, GLenum, GLenum, GLint*)) \
+    P(optional, void, GetRenderbufferParameteriv, (GLenum, GLenum, GLint*)) \
+    P(optional, GLboolean, IsFramebuffer, (GLuint)) \
+    P(optional, GLboolean, IsRenderbuffer, (GLuint)) \
+    P(optional, void, GetShaderPrecisionFormat, (GLenum, GLenum, GLint*, GLint*)) \
+    P(optional, void, ClearDepthf, (GLfloat)) \
+    P(optional, void, DepthRangef, (GLfloat, GLfloat)) \
+    P(optional, void, ClearDepth, (GLdouble)) \
+    P(optional, void, DepthRange, (GLdouble, GLdouble))
 
-// Framebuffer objects came to desktop GL with 3.0 (EXT-suffixed before), the
-// float depth calls and precision query with ES, while ES lacks the double
-// depth calls; a missing one makes its operation do nothing.
-#define GL_OPTIONAL_ENTRY_POINTS(P) \
-    P(void, BindFramebuffer, (GLenum, GLuint)) \
-    P(void, BindRenderbuffer, (GLenum, GLuint)) \
-    P(GLenum, CheckFramebufferStatus, (GLenum)) \
-    P(void, DeleteFramebuffers, (GLsizei, const GLuint*)) \
-    P(void, DeleteRenderbuffers, (GLsizei, const GLuint*)) \
-    P(void, FramebufferRenderbuffer, (GLenum, GLenum, GLenum, GLuint)) \
-    P(void, FramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint)) \
-    P(void, GenFramebuffers, (GLsizei, GLuint*)) \
-    P(void, GenRenderbuffers, (GLsizei, GLuint*)) \
-    P(void, GenerateMipmap, (GLenum)) \
-    P(void, GetFramebufferAttachmentParameteriv, (GLenum, GLenum, GLenum, GLint*)) \
-    P(void, GetRenderbufferParameteriv, (GLenum, GLenum, GLint*)) \
-    P(GLboolean, IsFramebuffer, (GLuint)) \
-    P(GLboolean, IsRenderbuffer, (GLuint)) \
-    P(void, RenderbufferStorage, (GLenum, GLenum, GLsizei, GLsizei)) \
-    P(void, GetShaderPrecisionFormat, (GLenum, GLenum, GLint*, GLint*)) \
-    P(void, ClearDepthf, (GLfloat)) \
-    P(void, DepthRangef, (GLfloat, GLfloat)) \
-    P(void, ClearDepth, (GLdouble)) \
-    P(void, DepthRange, (GLdouble, GLdouble))
+// What the kinds of both lists mean here: which functions the module
+// generates, and which the context must have.
+#define GENERATED_required(...) __VA_ARGS__
+#define GENERATED_optional(...) __VA_ARGS__
+#define GENERATED_adapted(...)
+#define IS_REQUIRED_required true
+#define IS_REQUIRED_optional false
 
 namespace nativelayer {
 namespace {
 
+// A generated forwarder's function under its WebGL name, typed by the contract's
+// own parameters; the adapters' functions under their GL names.
 struct EntryPoints {
-#define GL_DECLARE_POINTER(ret, name, params) ret(APIENTRY* name) params = nullptr;
-    GL_REQUIRED_ENTRY_POINTS(GL_DECLARE_POINTER)
-    GL_OPTIONAL_ENTRY_POINTS(GL_DECLARE_POINTER)
-#undef GL_DECLARE_POINTER
+#define DECLARE_POINTER(kind, ret, webglName, name, params, args) \
+    GENERATED_##kind(ret(APIENTRY* webglName) params = nullptr;)
+#define DECLARE_ADAPTER_POINTER(kind, ret, name, params) ret(APIENTRY* name) params = nullptr;
+    GL_FUNCTIONS(DECLARE_POINTER)
+    ADAPTER_ENTRY_POINTS(DECLARE_ADAPTER_POINTER)
+#undef DECLARE_POINTER
+#undef DECLARE_ADAPTER_POINTER
 };
 
 EntryPoints gl;
@@ -200,13 +120,36 @@ auto call(Function* function, Arguments... arguments) -> decltype(function(argum
     return function(arguments...);
 }
 
+// The integer a GL query writes through its last parameter; 0 when the query is absent.
+template <typename Function, typename... Arguments>
+GLint queried(Function* function, Arguments... arguments) {
+    GLint value = 0;
+    call(function, arguments..., &value);
+    return value;
+}
+
+// GL's name for a function named in either list, with `suffix`: "gl" + the name
+// with its first letter upper-cased (bindBuffer and BindBuffer: glBindBuffer).
+struct GlName {
+    char text[64];
+    explicit GlName(std::string_view name, const char* suffix = "") {
+        char first = name.front();
+        if (first >= 'a' && first <= 'z') {
+            first = static_cast<char>(first - 'a' + 'A');
+        }
+        std::snprintf(text, sizeof text, "gl%c%.*s%s", first, static_cast<int>(name.size() - 1), name.data() + 1,
+                      suffix);
+    }
+};
+
 // An old driver may know a function only by its extension's name.
 template <typename Pointer>
-void load(Pointer& pointer, const char* name, const char* extensionName) {
-    pointer = reinterpret_cast<Pointer>(platform::glProc(name));
+bool load(Pointer& pointer, std::string_view name) {
+    pointer = reinterpret_cast<Pointer>(platform::glProc(GlName(name).text));
     if (pointer == nullptr) {
-        pointer = reinterpret_cast<Pointer>(platform::glProc(extensionName));
+        pointer = reinterpret_cast<Pointer>(platform::glProc(GlName(name, "EXT").text));
     }
+    return pointer != nullptr;
 }
 
 std::string_view glString(GLenum name) {
@@ -224,20 +167,6 @@ bool hasExtension(std::string_view name) {
         list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
     }
     return false;
-}
-
-int majorVersion(std::string_view version) {
-    if (version.starts_with("OpenGL ES ")) {
-        version.remove_prefix(10);
-    }
-    int major = 0;
-    for (char c : version) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        major = major * 10 + (c - '0');
-    }
-    return major;
 }
 
 // Places `precision mediump float;` after any #version and #extension lines,
@@ -288,11 +217,13 @@ int copyOut(std::string_view text, char* buffer, int capacity) {
     return static_cast<int>(text.size());
 }
 
+using QueryObject = void(APIENTRY*)(GLuint, GLenum, GLint*);
 using ReadLog = void(APIENTRY*)(GLuint, GLsizei, GLsizei*, GLchar*);
 
-int readText(ReadLog read, GLuint object, GLint length, char* buffer, int capacity) {
+// An object's text, whose length `query` gives under `lengthName`.
+int readText(QueryObject query, GLenum lengthName, ReadLog read, GLuint object, char* buffer, int capacity) {
     // GL counts the terminating NUL in its lengths.
-    int whole = std::max(length - 1, 0);
+    int whole = std::max(queried(query, object, lengthName) - 1, 0);
     if (read != nullptr && buffer != nullptr && capacity > 0) {
         GLsizei written = 0;
         read(object, capacity, &written, buffer);
@@ -304,27 +235,27 @@ int readText(ReadLog read, GLuint object, GLint length, char* buffer, int capaci
 using ReadActive = void(APIENTRY*)(GLuint, GLuint, GLsizei, GLsizei*, GLint*, GLenum*, GLchar*);
 
 int readActive(ReadActive read, GLenum countName, GLenum lengthName, GLuint program, GLuint index, int* size,
-               unsigned* type, char* name, int capacity) {
-    GLint count = 0;
-    GLint longest = 0;
-    call(gl.GetProgramiv, program, countName, &count);
-    call(gl.GetProgramiv, program, lengthName, &longest);
+               unsigned* type, char* name, int capacity) noexcept {
+    GLint count = queried(gl.GetProgramiv, program, countName);
+    GLint longest = queried(gl.GetProgramiv, program, lengthName);
     if (read == nullptr || index >= static_cast<GLuint>(std::max(count, 0))) {
         return -1;
     }
-    std::string text(static_cast<std::size_t>(std::max(longest, 1)), '\0');
-    GLsizei length = 0;
-    GLint valueSize = 0;
-    GLenum valueType = 0;
-    read(program, index, static_cast<GLsizei>(text.size()), &length, &valueSize, &valueType, text.data());
-    if (size != nullptr) {
-        *size = valueSize;
-    }
-    if (type != nullptr) {
-        *type = valueType;
-    }
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return copyOut(text, name, capacity);
+    return guarded(-1, [&] {
+        std::string text(static_cast<std::size_t>(std::max(longest, 1)), '\0');
+        GLsizei length = 0;
+        GLint valueSize = 0;
+        GLenum valueType = 0;
+        read(program, index, static_cast<GLsizei>(text.size()), &length, &valueSize, &valueType, text.data());
+        if (size != nullptr) {
+            *size = valueSize;
+        }
+        if (type != nullptr) {
+            *type = valueType;
+        }
+        text.resize(static_cast<std::size_t>(std::max(length, 0)));
+        return copyOut(text, name, capacity);
+    });
 }
 
 }  // namespace
@@ -332,32 +263,33 @@ int readActive(ReadActive read, GLenum countName, GLenum lengthName, GLuint prog
 bool loadGl() noexcept {
     unloadGl();
     EntryPoints loaded;
-    const char* missing = nullptr;
-#define GL_LOAD_REQUIRED(ret, name, params)             \
-    load(loaded.name, "gl" #name, "gl" #name "EXT");    \
-    if (loaded.name == nullptr && missing == nullptr) { \
-        missing = "gl" #name;                           \
-    }
-    GL_REQUIRED_ENTRY_POINTS(GL_LOAD_REQUIRED)
-#undef GL_LOAD_REQUIRED
-    if (missing != nullptr) {
+    std::string_view missing;
+    auto loadOne = [&missing](auto& pointer, std::string_view name, bool required) {
+        if (!load(pointer, name) && required && missing.empty()) {
+            missing = name;
+        }
+    };
+#define LOAD_POINTER(kind, ret, webglName, name, params, args) \
+    GENERATED_##kind(loadOne(loaded.webglName, #webglName, IS_REQUIRED_##kind);)
+#define LOAD_ADAPTER_POINTER(kind, ret, name, params) loadOne(loaded.name, #name, IS_REQUIRED_##kind);
+    GL_FUNCTIONS(LOAD_POINTER)
+    ADAPTER_ENTRY_POINTS(LOAD_ADAPTER_POINTER)
+#undef LOAD_POINTER
+#undef LOAD_ADAPTER_POINTER
+    if (!missing.empty()) {
         const GLubyte* version = loaded.GetString != nullptr ? loaded.GetString(GL_VERSION) : nullptr;
         return fail("OpenGL 2.0 or OpenGL ES 2.0 is needed, but the context (%s) lacks %s",
-                    version != nullptr ? reinterpret_cast<const char*>(version) : "version unknown", missing);
+                    version != nullptr ? reinterpret_cast<const char*>(version) : "version unknown",
+                    GlName(missing).text);
     }
-#define GL_LOAD_OPTIONAL(ret, name, params) load(loaded.name, "gl" #name, "gl" #name "EXT");
-    GL_OPTIONAL_ENTRY_POINTS(GL_LOAD_OPTIONAL)
-#undef GL_LOAD_OPTIONAL
     gl = loaded;
     return guarded(false, [] {
-        std::string_view version = glString(GL_VERSION);
-        contextIsEs = version.starts_with("OpenGL ES");
+        GlVersion version = parseGlVersion(glString(GL_VERSION));
+        contextIsEs = version.es;
         extensions = glString(GL_EXTENSIONS);
         givenSources.clear();
         // Desktop GL has the precision query from 4.1 or with ES 2.0 compatibility.
-        hasPrecisionQuery = contextIsEs || majorVersion(version) > 4 ||
-                            (majorVersion(version) == 4 && version.size() > 2 && version[2] >= '1') ||
-                            hasExtension("GL_ARB_ES2_compatibility");
+        hasPrecisionQuery = contextIsEs || version.atLeast(4, 1) || hasExtension("GL_ARB_ES2_compatibility");
         return true;
     });
 }
@@ -374,14 +306,26 @@ void unloadGl() noexcept {
 
 using namespace nativelayer;
 
+#define FORWARD_UNWRAP(...) __VA_ARGS__
+#define FORWARD_PREPEND(first, ...) (first __VA_OPT__(, ) __VA_ARGS__)
+#define DEFINE_FORWARDER(kind, ret, webglName, name, params, args) \
+    GENERATED_##kind(ret native_gl_##name params { return call FORWARD_PREPEND(gl.webglName, FORWARD_UNWRAP args); })
+GL_FUNCTIONS(DEFINE_FORWARDER)
+#undef DEFINE_FORWARDER
+#undef FORWARD_PREPEND
+#undef FORWARD_UNWRAP
+
+// No GL function tells; a context is lost when it is not current or was never loaded.
 int native_gl_is_context_lost() {
     return !platform::hasCurrentContext() || gl.GetString == nullptr ? 1 : 0;
 }
 
+// GL 2.0 has one string of extensions, read once at load.
 const char* native_gl_get_supported_extensions() {
     return extensions.c_str();
 }
 
+// WebGL names extensions without the "GL_" that GL gives them.
 int native_gl_get_extension(const char* name) {
     if (name == nullptr || *name == '\0') {
         return 0;
@@ -393,41 +337,7 @@ int native_gl_get_extension(const char* name) {
     return guarded(0, [wanted] { return hasExtension("GL_" + std::string(wanted)) ? 1 : 0; });
 }
 
-void native_gl_active_texture(unsigned texture) { call(gl.ActiveTexture, texture); }
-void native_gl_attach_shader(unsigned program, unsigned shader) { call(gl.AttachShader, program, shader); }
-void native_gl_bind_attrib_location(unsigned program, unsigned index, const char* name) {
-    call(gl.BindAttribLocation, program, index, name);
-}
-void native_gl_bind_buffer(unsigned target, unsigned buffer) { call(gl.BindBuffer, target, buffer); }
-void native_gl_bind_framebuffer(unsigned target, unsigned framebuffer) {
-    call(gl.BindFramebuffer, target, framebuffer);
-}
-void native_gl_bind_renderbuffer(unsigned target, unsigned renderbuffer) {
-    call(gl.BindRenderbuffer, target, renderbuffer);
-}
-void native_gl_bind_texture(unsigned target, unsigned texture) { call(gl.BindTexture, target, texture); }
-void native_gl_blend_color(float red, float green, float blue, float alpha) {
-    call(gl.BlendColor, red, green, blue, alpha);
-}
-void native_gl_blend_equation(unsigned mode) { call(gl.BlendEquation, mode); }
-void native_gl_blend_equation_separate(unsigned modeRGB, unsigned modeAlpha) {
-    call(gl.BlendEquationSeparate, modeRGB, modeAlpha);
-}
-void native_gl_blend_func(unsigned sfactor, unsigned dfactor) { call(gl.BlendFunc, sfactor, dfactor); }
-void native_gl_blend_func_separate(unsigned srcRGB, unsigned dstRGB, unsigned srcAlpha, unsigned dstAlpha) {
-    call(gl.BlendFuncSeparate, srcRGB, dstRGB, srcAlpha, dstAlpha);
-}
-void native_gl_buffer_data(unsigned target, std::intptr_t size, const void* data, unsigned usage) {
-    call(gl.BufferData, target, static_cast<GLsizeiptr>(size), data, usage);
-}
-void native_gl_buffer_sub_data(unsigned target, std::intptr_t offset, std::intptr_t size, const void* data) {
-    call(gl.BufferSubData, target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), data);
-}
-unsigned native_gl_check_framebuffer_status(unsigned target) { return call(gl.CheckFramebufferStatus, target); }
-void native_gl_clear(unsigned mask) { call(gl.Clear, mask); }
-void native_gl_clear_color(float red, float green, float blue, float alpha) {
-    call(gl.ClearColor, red, green, blue, alpha);
-}
+// ES lacks the double depth calls and desktop GL 2.0 the float ones.
 void native_gl_clear_depth(float depth) {
     if (contextIsEs) {
         call(gl.ClearDepthf, depth);
@@ -435,30 +345,10 @@ void native_gl_clear_depth(float depth) {
         call(gl.ClearDepth, static_cast<GLdouble>(depth));
     }
 }
-void native_gl_clear_stencil(int s) { call(gl.ClearStencil, s); }
-void native_gl_color_mask(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha) {
-    call(gl.ColorMask, red, green, blue, alpha);
-}
-void native_gl_compile_shader(unsigned shader) { call(gl.CompileShader, shader); }
-void native_gl_compressed_tex_image_2d(unsigned target, int level, unsigned internalformat, int width, int height,
-                                       int border, int imageSize, const void* data) {
-    call(gl.CompressedTexImage2D, target, level, internalformat, width, height, border, imageSize, data);
-}
-void native_gl_compressed_tex_sub_image_2d(unsigned target, int level, int xoffset, int yoffset, int width,
-                                           int height, unsigned format, int imageSize, const void* data) {
-    call(gl.CompressedTexSubImage2D, target, level, xoffset, yoffset, width, height, format, imageSize, data);
-}
-void native_gl_copy_tex_image_2d(unsigned target, int level, unsigned internalformat, int x, int y, int width,
-                                 int height, int border) {
-    call(gl.CopyTexImage2D, target, level, internalformat, x, y, width, height, border);
-}
-void native_gl_copy_tex_sub_image_2d(unsigned target, int level, int xoffset, int yoffset, int x, int y, int width,
-                                     int height) {
-    call(gl.CopyTexSubImage2D, target, level, xoffset, yoffset, x, y, width, height);
-}
 
 namespace {
 
+// WebGL makes and deletes one object where GL does n.
 template <typename Generate>
 unsigned createOne(Generate* generate) {
     GLuint name = 0;
@@ -476,22 +366,18 @@ void deleteOne(Delete* remove, unsigned name) {
 
 unsigned native_gl_create_buffer() { return createOne(gl.GenBuffers); }
 unsigned native_gl_create_framebuffer() { return createOne(gl.GenFramebuffers); }
-unsigned native_gl_create_program() { return call(gl.CreateProgram); }
 unsigned native_gl_create_renderbuffer() { return createOne(gl.GenRenderbuffers); }
-unsigned native_gl_create_shader(unsigned type) { return call(gl.CreateShader, type); }
 unsigned native_gl_create_texture() { return createOne(gl.GenTextures); }
-void native_gl_cull_face(unsigned mode) { call(gl.CullFace, mode); }
 void native_gl_delete_buffer(unsigned buffer) { deleteOne(gl.DeleteBuffers, buffer); }
 void native_gl_delete_framebuffer(unsigned framebuffer) { deleteOne(gl.DeleteFramebuffers, framebuffer); }
-void native_gl_delete_program(unsigned program) { call(gl.DeleteProgram, program); }
 void native_gl_delete_renderbuffer(unsigned renderbuffer) { deleteOne(gl.DeleteRenderbuffers, renderbuffer); }
+// The text kept for an ES fragment shader goes with it.
 void native_gl_delete_shader(unsigned shader) {
     call(gl.DeleteShader, shader);
     givenSources.erase(shader);
 }
 void native_gl_delete_texture(unsigned texture) { deleteOne(gl.DeleteTextures, texture); }
-void native_gl_depth_func(unsigned func) { call(gl.DepthFunc, func); }
-void native_gl_depth_mask(unsigned char flag) { call(gl.DepthMask, flag); }
+// As clearDepth.
 void native_gl_depth_range(float zNear, float zFar) {
     if (contextIsEs) {
         call(gl.DepthRangef, zNear, zFar);
@@ -499,44 +385,25 @@ void native_gl_depth_range(float zNear, float zFar) {
         call(gl.DepthRange, static_cast<GLdouble>(zNear), static_cast<GLdouble>(zFar));
     }
 }
-void native_gl_detach_shader(unsigned program, unsigned shader) { call(gl.DetachShader, program, shader); }
-void native_gl_disable(unsigned cap) { call(gl.Disable, cap); }
-void native_gl_disable_vertex_attrib_array(unsigned index) { call(gl.DisableVertexAttribArray, index); }
-void native_gl_draw_arrays(unsigned mode, int first, int count) { call(gl.DrawArrays, mode, first, count); }
+// The offset into the bound buffer comes as an integer where GL takes a pointer.
 void native_gl_draw_elements(unsigned mode, int count, unsigned type, std::intptr_t offset) {
     call(gl.DrawElements, mode, count, type, reinterpret_cast<const void*>(offset));
 }
-void native_gl_enable(unsigned cap) { call(gl.Enable, cap); }
-void native_gl_enable_vertex_attrib_array(unsigned index) { call(gl.EnableVertexAttribArray, index); }
-void native_gl_finish() { call(gl.Finish); }
-void native_gl_flush() { call(gl.Flush); }
-void native_gl_framebuffer_renderbuffer(unsigned target, unsigned attachment, unsigned renderbuffertarget,
-                                        unsigned renderbuffer) {
-    call(gl.FramebufferRenderbuffer, target, attachment, renderbuffertarget, renderbuffer);
-}
-void native_gl_framebuffer_texture_2d(unsigned target, unsigned attachment, unsigned textarget, unsigned texture,
-                                      int level) {
-    call(gl.FramebufferTexture2D, target, attachment, textarget, texture, level);
-}
-void native_gl_front_face(unsigned mode) { call(gl.FrontFace, mode); }
-void native_gl_generate_mipmap(unsigned target) { call(gl.GenerateMipmap, target); }
 
+// GL writes the name into a buffer of the longest name's size, then it is copied out as far as it fits.
 int native_gl_get_active_attrib(unsigned program, unsigned index, int* size, unsigned* type, char* name,
                                 int nameCapacity) {
-    return guarded(-1, [&] {
-        return readActive(gl.GetActiveAttrib, GL_ACTIVE_ATTRIBUTES, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, program, index,
-                          size, type, name, nameCapacity);
-    });
+    return readActive(gl.GetActiveAttrib, GL_ACTIVE_ATTRIBUTES, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, program, index, size,
+                      type, name, nameCapacity);
 }
 
 int native_gl_get_active_uniform(unsigned program, unsigned index, int* size, unsigned* type, char* name,
                                  int nameCapacity) {
-    return guarded(-1, [&] {
-        return readActive(gl.GetActiveUniform, GL_ACTIVE_UNIFORMS, GL_ACTIVE_UNIFORM_MAX_LENGTH, program, index,
-                          size, type, name, nameCapacity);
-    });
+    return readActive(gl.GetActiveUniform, GL_ACTIVE_UNIFORMS, GL_ACTIVE_UNIFORM_MAX_LENGTH, program, index, size,
+                      type, name, nameCapacity);
 }
 
+// The count written comes back as the result, where GL writes it through a pointer.
 int native_gl_get_attached_shaders(unsigned program, int maxCount, unsigned* shaders) {
     if (shaders == nullptr || maxCount <= 0) {
         return 0;
@@ -546,19 +413,17 @@ int native_gl_get_attached_shaders(unsigned program, int maxCount, unsigned* sha
     return count;
 }
 
+// -1, not 0, says there is none when no context is loaded.
 int native_gl_get_attrib_location(unsigned program, const char* name) {
-    if (gl.GetAttribLocation == nullptr) {
-        return -1;
-    }
-    return gl.GetAttribLocation(program, name);
+    return gl.GetAttribLocation != nullptr ? gl.GetAttribLocation(program, name) : -1;
 }
 
+// The get*Parameter operations return the integer GL writes through a pointer.
 int native_gl_get_buffer_parameter(unsigned target, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetBufferParameteriv, target, pname, &value);
-    return value;
+    return queried(gl.GetBufferParameteriv, target, pname);
 }
 
+// Strings come back as the result, numbers through whichever pointer is given.
 const char* native_gl_get_parameter(unsigned pname, int* ints, float* floats) {
     switch (pname) {
     case GL_VENDOR:
@@ -580,38 +445,28 @@ const char* native_gl_get_parameter(unsigned pname, int* ints, float* floats) {
     return nullptr;
 }
 
-unsigned native_gl_get_error() { return call(gl.GetError); }
-
 int native_gl_get_framebuffer_attachment_parameter(unsigned target, unsigned attachment, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetFramebufferAttachmentParameteriv, target, attachment, pname, &value);
-    return value;
+    return queried(gl.GetFramebufferAttachmentParameteriv, target, attachment, pname);
 }
 
 int native_gl_get_program_parameter(unsigned program, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetProgramiv, program, pname, &value);
-    return value;
+    return queried(gl.GetProgramiv, program, pname);
 }
 
+// The text is cut to the caller's buffer; its whole length comes back.
 int native_gl_get_program_info_log(unsigned program, char* log, int capacity) {
-    GLint length = 0;
-    call(gl.GetProgramiv, program, GL_INFO_LOG_LENGTH, &length);
-    return readText(gl.GetProgramInfoLog, program, length, log, capacity);
+    return readText(gl.GetProgramiv, GL_INFO_LOG_LENGTH, gl.GetProgramInfoLog, program, log, capacity);
 }
 
 int native_gl_get_renderbuffer_parameter(unsigned target, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetRenderbufferParameteriv, target, pname, &value);
-    return value;
+    return queried(gl.GetRenderbufferParameteriv, target, pname);
 }
 
 int native_gl_get_shader_parameter(unsigned shader, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetShaderiv, shader, pname, &value);
-    return value;
+    return queried(gl.GetShaderiv, shader, pname);
 }
 
+// Only ES and desktop 4.1 (or ES 2.0 compatibility) have the query; the rest get fixed answers.
 void native_gl_get_shader_precision_format(unsigned shaderType, unsigned precisionType, int* rangeAndPrecision) {
     if (rangeAndPrecision == nullptr) {
         return;
@@ -633,52 +488,48 @@ void native_gl_get_shader_precision_format(unsigned shaderType, unsigned precisi
 }
 
 int native_gl_get_shader_info_log(unsigned shader, char* log, int capacity) {
-    GLint length = 0;
-    call(gl.GetShaderiv, shader, GL_INFO_LOG_LENGTH, &length);
-    return readText(gl.GetShaderInfoLog, shader, length, log, capacity);
+    return readText(gl.GetShaderiv, GL_INFO_LOG_LENGTH, gl.GetShaderInfoLog, shader, log, capacity);
 }
 
+// An ES fragment shader's own text comes back, without the precision added to it.
 int native_gl_get_shader_source(unsigned shader, char* source, int capacity) {
     if (auto given = givenSources.find(shader); given != givenSources.end()) {
         return copyOut(given->second, source, capacity);
     }
-    GLint length = 0;
-    call(gl.GetShaderiv, shader, GL_SHADER_SOURCE_LENGTH, &length);
-    return readText(gl.GetShaderSource, shader, length, source, capacity);
+    return readText(gl.GetShaderiv, GL_SHADER_SOURCE_LENGTH, gl.GetShaderSource, shader, source, capacity);
 }
 
 int native_gl_get_tex_parameter(unsigned target, unsigned pname) {
-    GLint value = 0;
-    call(gl.GetTexParameteriv, target, pname, &value);
-    return value;
+    return queried(gl.GetTexParameteriv, target, pname);
 }
 
+// GL's float query, skipped when there is nowhere to write.
 void native_gl_get_uniform(unsigned program, int location, float* values) {
     if (values != nullptr) {
         call(gl.GetUniformfv, program, location, values);
     }
 }
 
+// As getAttribLocation.
 int native_gl_get_uniform_location(unsigned program, const char* name) {
-    if (gl.GetUniformLocation == nullptr) {
-        return -1;
-    }
-    return gl.GetUniformLocation(program, name);
+    return gl.GetUniformLocation != nullptr ? gl.GetUniformLocation(program, name) : -1;
 }
 
+// As getUniform.
 void native_gl_get_vertex_attrib(unsigned index, unsigned pname, float* values) {
     if (values != nullptr) {
         call(gl.GetVertexAttribfv, index, pname, values);
     }
 }
 
+// GL gives the offset as a pointer.
 std::intptr_t native_gl_get_vertex_attrib_offset(unsigned index, unsigned pname) {
     void* pointer = nullptr;
     call(gl.GetVertexAttribPointerv, index, pname, &pointer);
     return reinterpret_cast<std::intptr_t>(pointer);
 }
 
-void native_gl_hint(unsigned target, unsigned mode) { call(gl.Hint, target, mode); }
+// GL's GLboolean result widened to an int of 0 or 1.
 int native_gl_is_buffer(unsigned buffer) { return call(gl.IsBuffer, buffer) != 0 ? 1 : 0; }
 int native_gl_is_enabled(unsigned cap) { return call(gl.IsEnabled, cap) != 0 ? 1 : 0; }
 int native_gl_is_framebuffer(unsigned framebuffer) { return call(gl.IsFramebuffer, framebuffer) != 0 ? 1 : 0; }
@@ -686,19 +537,8 @@ int native_gl_is_program(unsigned program) { return call(gl.IsProgram, program) 
 int native_gl_is_renderbuffer(unsigned renderbuffer) { return call(gl.IsRenderbuffer, renderbuffer) != 0 ? 1 : 0; }
 int native_gl_is_shader(unsigned shader) { return call(gl.IsShader, shader) != 0 ? 1 : 0; }
 int native_gl_is_texture(unsigned texture) { return call(gl.IsTexture, texture) != 0 ? 1 : 0; }
-void native_gl_line_width(float width) { call(gl.LineWidth, width); }
-void native_gl_link_program(unsigned program) { call(gl.LinkProgram, program); }
-void native_gl_pixel_storei(unsigned pname, int param) { call(gl.PixelStorei, pname, param); }
-void native_gl_polygon_offset(float factor, float units) { call(gl.PolygonOffset, factor, units); }
-void native_gl_read_pixels(int x, int y, int width, int height, unsigned format, unsigned type, void* pixels) {
-    call(gl.ReadPixels, x, y, width, height, format, type, pixels);
-}
-void native_gl_renderbuffer_storage(unsigned target, unsigned internalformat, int width, int height) {
-    call(gl.RenderbufferStorage, target, internalformat, width, height);
-}
-void native_gl_sample_coverage(float value, unsigned char invert) { call(gl.SampleCoverage, value, invert); }
-void native_gl_scissor(int x, int y, int width, int height) { call(gl.Scissor, x, y, width, height); }
 
+// ES fragment shaders get a default float precision, which desktop GLSL lets the program leave out.
 void native_gl_shader_source(unsigned shader, const char* source) {
     if (gl.ShaderSource == nullptr) {
         return;
@@ -708,10 +548,7 @@ void native_gl_shader_source(unsigned shader, const char* source) {
     if (source == nullptr) {
         source = "";
     }
-    GLint type = 0;
-    if (contextIsEs) {
-        call(gl.GetShaderiv, shader, GL_SHADER_TYPE, &type);
-    }
+    GLint type = contextIsEs ? queried(gl.GetShaderiv, shader, GL_SHADER_TYPE) : 0;
     if (type != GL_FRAGMENT_SHADER) {
         givenSources.erase(shader);
         gl.ShaderSource(shader, 1, &source, nullptr);
@@ -726,87 +563,18 @@ void native_gl_shader_source(unsigned shader, const char* source) {
     });
 }
 
-void native_gl_stencil_func(unsigned func, int ref, unsigned mask) { call(gl.StencilFunc, func, ref, mask); }
-void native_gl_stencil_func_separate(unsigned face, unsigned func, int ref, unsigned mask) {
-    call(gl.StencilFuncSeparate, face, func, ref, mask);
-}
-void native_gl_stencil_mask(unsigned mask) { call(gl.StencilMask, mask); }
-void native_gl_stencil_mask_separate(unsigned face, unsigned mask) { call(gl.StencilMaskSeparate, face, mask); }
-void native_gl_stencil_op(unsigned fail, unsigned zfail, unsigned zpass) { call(gl.StencilOp, fail, zfail, zpass); }
-void native_gl_stencil_op_separate(unsigned face, unsigned fail, unsigned zfail, unsigned zpass) {
-    call(gl.StencilOpSeparate, face, fail, zfail, zpass);
-}
-void native_gl_tex_image_2d(unsigned target, int level, int internalformat, int width, int height, int border,
-                            unsigned format, unsigned type, const void* pixels) {
-    call(gl.TexImage2D, target, level, internalformat, width, height, border, format, type, pixels);
-}
-void native_gl_tex_parameterf(unsigned target, unsigned pname, float param) {
-    call(gl.TexParameterf, target, pname, param);
-}
-void native_gl_tex_parameteri(unsigned target, unsigned pname, int param) {
-    call(gl.TexParameteri, target, pname, param);
-}
-void native_gl_tex_sub_image_2d(unsigned target, int level, int xoffset, int yoffset, int width, int height,
-                                unsigned format, unsigned type, const void* pixels) {
-    call(gl.TexSubImage2D, target, level, xoffset, yoffset, width, height, format, type, pixels);
-}
-void native_gl_uniform1f(int location, float x) { call(gl.Uniform1f, location, x); }
-void native_gl_uniform1fv(int location, int count, const float* v) { call(gl.Uniform1fv, location, count, v); }
-void native_gl_uniform1i(int location, int x) { call(gl.Uniform1i, location, x); }
-void native_gl_uniform1iv(int location, int count, const int* v) { call(gl.Uniform1iv, location, count, v); }
-void native_gl_uniform2f(int location, float x, float y) { call(gl.Uniform2f, location, x, y); }
-void native_gl_uniform2fv(int location, int count, const float* v) { call(gl.Uniform2fv, location, count, v); }
-void native_gl_uniform2i(int location, int x, int y) { call(gl.Uniform2i, location, x, y); }
-void native_gl_uniform2iv(int location, int count, const int* v) { call(gl.Uniform2iv, location, count, v); }
-void native_gl_uniform3f(int location, float x, float y, float z) { call(gl.Uniform3f, location, x, y, z); }
-void native_gl_uniform3fv(int location, int count, const float* v) { call(gl.Uniform3fv, location, count, v); }
-void native_gl_uniform3i(int location, int x, int y, int z) { call(gl.Uniform3i, location, x, y, z); }
-void native_gl_uniform3iv(int location, int count, const int* v) { call(gl.Uniform3iv, location, count, v); }
-void native_gl_uniform4f(int location, float x, float y, float z, float w) {
-    call(gl.Uniform4f, location, x, y, z, w);
-}
-void native_gl_uniform4fv(int location, int count, const float* v) { call(gl.Uniform4fv, location, count, v); }
-void native_gl_uniform4i(int location, int x, int y, int z, int w) { call(gl.Uniform4i, location, x, y, z, w); }
-void native_gl_uniform4iv(int location, int count, const int* v) { call(gl.Uniform4iv, location, count, v); }
-void native_gl_uniform_matrix2fv(int location, int count, unsigned char transpose, const float* value) {
-    call(gl.UniformMatrix2fv, location, count, transpose, value);
-}
-void native_gl_uniform_matrix3fv(int location, int count, unsigned char transpose, const float* value) {
-    call(gl.UniformMatrix3fv, location, count, transpose, value);
-}
-void native_gl_uniform_matrix4fv(int location, int count, unsigned char transpose, const float* value) {
-    call(gl.UniformMatrix4fv, location, count, transpose, value);
-}
-void native_gl_use_program(unsigned program) { call(gl.UseProgram, program); }
-void native_gl_validate_program(unsigned program) { call(gl.ValidateProgram, program); }
-void native_gl_vertex_attrib1f(unsigned index, float x) { call(gl.VertexAttrib1f, index, x); }
-void native_gl_vertex_attrib1fv(unsigned index, const float* v) { call(gl.VertexAttrib1fv, index, v); }
-void native_gl_vertex_attrib2f(unsigned index, float x, float y) { call(gl.VertexAttrib2f, index, x, y); }
-void native_gl_vertex_attrib2fv(unsigned index, const float* v) { call(gl.VertexAttrib2fv, index, v); }
-void native_gl_vertex_attrib3f(unsigned index, float x, float y, float z) {
-    call(gl.VertexAttrib3f, index, x, y, z);
-}
-void native_gl_vertex_attrib3fv(unsigned index, const float* v) { call(gl.VertexAttrib3fv, index, v); }
-void native_gl_vertex_attrib4f(unsigned index, float x, float y, float z, float w) {
-    call(gl.VertexAttrib4f, index, x, y, z, w);
-}
-void native_gl_vertex_attrib4fv(unsigned index, const float* v) { call(gl.VertexAttrib4fv, index, v); }
+// As drawElements.
 void native_gl_vertex_attrib_pointer(unsigned index, int size, unsigned type, unsigned char normalized, int stride,
                                      std::intptr_t offset) {
     call(gl.VertexAttribPointer, index, size, type, normalized, stride, reinterpret_cast<const void*>(offset));
 }
-void native_gl_viewport(int x, int y, int width, int height) { call(gl.Viewport, x, y, width, height); }
 
-// What the context's drawing buffer was made with, as GL itself reports it.
+// A record where WebGL has one, filled from GL's own answers about the drawing buffer.
 void native_gl_get_context_attributes(GLContextAttributes* attributes) {
     if (attributes == nullptr) {
         return;
     }
-    auto has = [](GLenum name) {
-        GLint value = 0;
-        call(gl.GetIntegerv, name, &value);
-        return value > 0 ? 1 : 0;
-    };
+    auto has = [](GLenum name) { return queried(gl.GetIntegerv, name) > 0 ? 1 : 0; };
     *attributes = GLContextAttributes{};
     attributes->alpha = has(GL_ALPHA_BITS);
     attributes->depth = has(GL_DEPTH_BITS);

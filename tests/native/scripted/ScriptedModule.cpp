@@ -267,12 +267,12 @@ std::string joined(const std::vector<std::string>& items) {
 
 // ---- GL functions: one tag per function, refinements and results by overload
 
-#define SCRIPTED_GL_TAG(ret, webglName, name, params, args)        \
-    struct tag_##name {                                             \
-        using result = ret;                                         \
-        static constexpr const char* webgl = #webglName;            \
-        static constexpr const char* key = "gl_" #name;             \
-        static constexpr const char* bare = #name;                  \
+#define SCRIPTED_GL_TAG(kind, ret, webglName, name, params, args) \
+    struct tag_##name {                                            \
+        using result = ret;                                        \
+        static constexpr const char* webgl = #webglName;           \
+        static constexpr const char* key = "gl_" #name;            \
+        static constexpr const char* bare = #name;                 \
     };
 GL_FUNCTIONS(SCRIPTED_GL_TAG)
 #undef SCRIPTED_GL_TAG
@@ -542,7 +542,7 @@ GL_FUNCTIONS(NATIVE_DECLARE_GL)
 NATIVE_OPERATIONS(SCRIPTED_OPERATION)
 #undef SCRIPTED_OPERATION
 
-#define SCRIPTED_GL(ret, webglName, name, params, args) \
+#define SCRIPTED_GL(kind, ret, webglName, name, params, args) \
     ret native_gl_##name params { return GlEntry<tag_##name>{} args; }
 GL_FUNCTIONS(SCRIPTED_GL)
 #undef SCRIPTED_GL

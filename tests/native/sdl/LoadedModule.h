@@ -12,7 +12,7 @@
 
 struct LoadedModule {
 #define LOADED_MODULE_OPERATION(ret, name, params, args) ret(*name) params = nullptr;
-#define LOADED_MODULE_GL(ret, webglName, name, params, args) ret(*gl_##name) params = nullptr;
+#define LOADED_MODULE_GL(kind, ret, webglName, name, params, args) ret(*gl_##name) params = nullptr;
     NATIVE_OPERATIONS(LOADED_MODULE_OPERATION)
     GL_FUNCTIONS(LOADED_MODULE_GL)
 #undef LOADED_MODULE_OPERATION
@@ -38,7 +38,7 @@ private:
             throw std::runtime_error(std::string("cannot load ") + path + ": " + dlerror());
         }
 #define LOADED_MODULE_BIND(ret, name, params, args) bind(name, "native_" #name);
-#define LOADED_MODULE_BIND_GL(ret, webglName, name, params, args) bind(gl_##name, "native_gl_" #name);
+#define LOADED_MODULE_BIND_GL(kind, ret, webglName, name, params, args) bind(gl_##name, "native_gl_" #name);
         NATIVE_OPERATIONS(LOADED_MODULE_BIND)
         GL_FUNCTIONS(LOADED_MODULE_BIND_GL)
 #undef LOADED_MODULE_BIND

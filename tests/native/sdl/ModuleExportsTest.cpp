@@ -13,7 +13,7 @@ namespace {
 std::set<std::string> contractNames() {
     std::set<std::string> names;
 #define CONTRACT_NAME(ret, name, params, args) names.insert("native_" #name);
-#define CONTRACT_GL_NAME(ret, webglName, name, params, args) names.insert("native_gl_" #name);
+#define CONTRACT_GL_NAME(kind, ret, webglName, name, params, args) names.insert("native_gl_" #name);
     NATIVE_OPERATIONS(CONTRACT_NAME)
     GL_FUNCTIONS(CONTRACT_GL_NAME)
 #undef CONTRACT_NAME

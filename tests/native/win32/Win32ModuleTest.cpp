@@ -36,7 +36,7 @@ struct Module {
 #define MODULE_FIELD(ret, name, params, args) ret(*name) params = nullptr;
     NATIVE_OPERATIONS(MODULE_FIELD)
 #undef MODULE_FIELD
-#define MODULE_GL_FIELD(ret, webglName, name, params, args) ret(*gl_##name) params = nullptr;
+#define MODULE_GL_FIELD(kind, ret, webglName, name, params, args) ret(*gl_##name) params = nullptr;
     GL_FUNCTIONS(MODULE_GL_FIELD)
 #undef MODULE_GL_FIELD
 };
@@ -61,7 +61,8 @@ Module& nativeModule() {
 #define MODULE_BIND(ret, name, params, args) bindExport(loaded, loaded.name, "native_" #name);
         NATIVE_OPERATIONS(MODULE_BIND)
 #undef MODULE_BIND
-#define MODULE_GL_BIND(ret, webglName, name, params, args) bindExport(loaded, loaded.gl_##name, "native_gl_" #name);
+#define MODULE_GL_BIND(kind, ret, webglName, name, params, args) \
+    bindExport(loaded, loaded.gl_##name, "native_gl_" #name);
         GL_FUNCTIONS(MODULE_GL_BIND)
 #undef MODULE_GL_BIND
         return loaded;
