@@ -3,7 +3,7 @@
 #include "Application.h"
 #include "Renderer.h"
 #include "Window.h"
-#include "maze/Image.h"
+#include "image/ImageType.h"
 
 ImageType defaultImageType() {
     const Application* application = Application::instance_;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "frame/Error.h"
-#include "maze/Image.h"
+#include "image/Image.h"
 #include "maze/RandomSource.h"
 
 namespace carving {
