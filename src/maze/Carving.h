@@ -98,8 +98,9 @@ struct VisitKey {
 // visit used, one to four (bits 2-4), and the set left (bits 5-8).
 struct VisitOutcome {
     static constexpr unsigned USED_SHIFT = DIRECTION_BITS;
-    static constexpr unsigned USED_MASK = 7;
-    static constexpr unsigned LEFT_SHIFT = USED_SHIFT + 3;
+    static constexpr unsigned USED_BITS = 3;
+    static constexpr unsigned USED_MASK = (1u << USED_BITS) - 1;
+    static constexpr unsigned LEFT_SHIFT = USED_SHIFT + USED_BITS;
 
     static constexpr std::uint16_t pack(unsigned dir, unsigned used, unsigned left) {
         return static_cast<std::uint16_t>(dir | used << USED_SHIFT | left << LEFT_SHIFT);
