@@ -91,6 +91,13 @@ void Application::triggerFrame_(int) {
 
 Window* Application::get_window() const { return windows.empty() ? nullptr : windows.front().get(); }
 
+std::optional<RenderContextType> currentRenderContextType() {
+    const Window* window = Application::instance_ ? Application::instance_->get_window() : nullptr;
+    const Renderer* renderer = window ? window->currentRenderer : nullptr;
+    if (!renderer || !renderer->context) return std::nullopt;
+    return renderer->context->type;
+}
+
 void Application::dispatch_() {
     if (instance_) {
         instance_->update(eventInfo_.deltaTime);

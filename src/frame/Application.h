@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Config.h"
@@ -68,3 +69,7 @@ private:
     void removeBoundListeners();
     bool listening_ = false;
 };
+
+// The kind of render context the current application's first window draws
+// with; none without an application, a window, a renderer or a context.
+std::optional<RenderContextType> currentRenderContextType();

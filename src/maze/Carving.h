@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "frame/Error.h"
-#include "maze/Image.h"
+#include "image/Image.h"
 #include "maze/RandomSource.h"
 
 namespace carving {
@@ -37,6 +37,15 @@ constexpr unsigned ALL_DIRECTIONS = 0xF;
 constexpr int DX[4] = {-2, 0, 2, 0};
 constexpr int DY[4] = {0, 2, 0, -2};
 
+// A direction, 0 to 3, fits two bits; its opposite is two steps round.
+constexpr unsigned DIRECTION_BITS = 2;
+constexpr unsigned DIRECTION_MASK = (1u << DIRECTION_BITS) - 1;
+constexpr unsigned opposite(unsigned dir) { return dir ^ 2; }
+
+// The smallest coordinate a cell may have.
+template <Form form>
+constexpr std::int64_t LOW = form == Form::INSET ? 1 : 0;
+
 constexpr std::array<std::uint8_t, 16> PAIRS_LEFT = [] {
     std::array<std::uint8_t, 16> table{};
     for (unsigned set = 0; set < 16; ++set)
@@ -44,14 +53,23 @@ constexpr std::array<std::uint8_t, 16> PAIRS_LEFT = [] {
     return table;
 }();
 
-// TAKE[set][k]: the direction of the k-th pair still in the set, in bits 0-1,
-// and the set without it above them.
+// A pick from a set: the direction taken in bits 0-1 and the set without it
+// above them.
+struct Taken {
+    static constexpr std::uint8_t pack(unsigned dir, unsigned left) {
+        return static_cast<std::uint8_t>(dir | left << DIRECTION_BITS);
+    }
+    static constexpr unsigned direction(unsigned taken) { return taken & DIRECTION_MASK; }
+    static constexpr unsigned left(unsigned taken) { return taken >> DIRECTION_BITS; }
+};
+
+// TAKE[set][k]: the pick of the k-th pair still in the set.
 constexpr std::array<std::array<std::uint8_t, 4>, 16> TAKE = [] {
     std::array<std::array<std::uint8_t, 4>, 16> table{};
     for (unsigned set = 0; set < 16; ++set) {
         unsigned k = 0;
         for (unsigned d = 0; d < 4; ++d)
-            if (set >> d & 1) table[set][k++] = static_cast<std::uint8_t>(d | (set & ~(1u << d)) << 2);
+            if (set >> d & 1) table[set][k++] = Taken::pack(d, set & ~(1u << d));
     }
     return table;
 }();
@@ -60,27 +78,57 @@ constexpr std::array<std::array<std::uint8_t, 4>, 16> TAKE = [] {
 // neighbour or the list runs out. A failed pick changes nothing, so the whole
 // visit is a function of the list, of which neighbours are carved and of the
 // pick indices k1, k2, k3 the next three numbers give (the fourth pick of a
-// list always takes its last pair). For a list with an uncarved neighbour
-// left, VISIT[set][carved][k1][k2][k3] holds the direction taken (bits 0-1),
-// how many numbers the visit used (bits 2-4) and the set left (bits 5-8).
-constexpr std::array<std::uint16_t, 16 * 16 * 32> VISIT = [] {
-    std::array<std::uint16_t, 16 * 16 * 32> table{};
+// list always takes its last pair).
+//
+// A visit's key: the set (bits 9-12), the carved neighbours (bits 5-8) and
+// k1 (bits 3-4), k2 (bits 1-2) and k3 (bit 0); from at most four, three and
+// two pairs, each pick fits its field.
+struct VisitKey {
+    static constexpr unsigned PICKS = 32;
+    static constexpr unsigned SIZE = 16 * 16 * PICKS;
+
+    static constexpr unsigned picks(unsigned k1, unsigned k2, unsigned k3) { return k1 << 3 | k2 << 1 | k3; }
+    static constexpr unsigned k1(unsigned ks) { return ks >> 3; }
+    static constexpr unsigned k2(unsigned ks) { return ks >> 1 & 3; }
+    static constexpr unsigned k3(unsigned ks) { return ks & 1; }
+    static constexpr unsigned of(unsigned set, unsigned carved, unsigned ks) { return set << 9 | carved << 5 | ks; }
+};
+
+// A visit's outcome: the direction taken (bits 0-1), how many numbers the
+// visit used, one to four (bits 2-4), and the set left (bits 5-8).
+struct VisitOutcome {
+    static constexpr unsigned USED_SHIFT = DIRECTION_BITS;
+    static constexpr unsigned USED_BITS = 3;
+    static constexpr unsigned USED_MASK = (1u << USED_BITS) - 1;
+    static constexpr unsigned LEFT_SHIFT = USED_SHIFT + USED_BITS;
+
+    static constexpr std::uint16_t pack(unsigned dir, unsigned used, unsigned left) {
+        return static_cast<std::uint16_t>(dir | used << USED_SHIFT | left << LEFT_SHIFT);
+    }
+    static constexpr unsigned direction(unsigned visit) { return visit & DIRECTION_MASK; }
+    static constexpr unsigned used(unsigned visit) { return visit >> USED_SHIFT & USED_MASK; }
+    static constexpr unsigned left(unsigned visit) { return visit >> LEFT_SHIFT; }
+};
+
+// VISIT[key]: for a list with an uncarved neighbour left, the visit's outcome.
+constexpr std::array<std::uint16_t, VisitKey::SIZE> VISIT = [] {
+    std::array<std::uint16_t, VisitKey::SIZE> table{};
     for (unsigned set = 0; set < 16; ++set)
         for (unsigned carved = 0; carved < 16; ++carved)
-            for (unsigned ks = 0; ks < 32; ++ks) {
-                const unsigned picks[4] = {ks >> 3, ks >> 1 & 3, ks & 1, 0};
+            for (unsigned ks = 0; ks < VisitKey::PICKS; ++ks) {
+                const unsigned picks[4] = {VisitKey::k1(ks), VisitKey::k2(ks), VisitKey::k3(ks), 0};
                 unsigned left = set;
                 unsigned used = 0;
                 unsigned dir = 0;
                 for (unsigned i = 0; left != 0; ++i) {
                     const unsigned pairs = PAIRS_LEFT[left];
                     const unsigned taken = TAKE[left][picks[i] < pairs ? picks[i] : pairs - 1];
-                    left = taken >> 2;
+                    left = Taken::left(taken);
                     ++used;
-                    dir = taken & 3;
+                    dir = Taken::direction(taken);
                     if (!(carved >> dir & 1)) break;
                 }
-                table[set << 9 | carved << 5 | ks] = static_cast<std::uint16_t>(dir | used << 2 | left << 5);
+                table[VisitKey::of(set, carved, ks)] = VisitOutcome::pack(dir, used, left);
             }
     return table;
 }();
@@ -157,12 +205,14 @@ private:
 class CarvedMap {
 public:
     static constexpr std::uint8_t CARVED = 1;  // reads as carved: frame, carved before, or reached
+    static constexpr unsigned WALL_DIRECTION_SHIFT = 1;  // bits 1-2: where the wall lies, with WALL
     static constexpr std::uint8_t REACHED = 8;  // reached by this search: its pixel is to be painted
-    static constexpr std::uint8_t WALL = 16;    // and the wall towards direction (bits 1-2)
+    static constexpr std::uint8_t WALL = 16;    // and the wall towards the direction in bits 1-2
 
     static std::uint8_t reachedThrough(unsigned dir) {
-        return static_cast<std::uint8_t>(CARVED | REACHED | WALL | dir << 1);
+        return static_cast<std::uint8_t>(CARVED | REACHED | WALL | dir << WALL_DIRECTION_SHIFT);
     }
+    static unsigned wallDirection(std::uint8_t entry) { return entry >> WALL_DIRECTION_SHIFT & DIRECTION_MASK; }
 
     CarvedMap(std::size_t columns, std::size_t rows)
         : stride(columns + 1), bytes(stride * (rows + 2) + 1, CARVED) {}
@@ -170,12 +220,13 @@ public:
     std::size_t at(std::size_t column, std::size_t row) const { return (row + 1) * stride + column; }
     std::size_t rowStep() const { return stride; }
     std::uint8_t* data() { return bytes.data(); }
+    const std::uint8_t* data() const { return bytes.data(); }
 
-    // Bit 0 for the neighbour towards smaller x, 1 larger y, 2 larger x,
-    // 3 smaller y: set when that neighbour reads as carved.
+    // Bit d set when the neighbour towards direction d reads as carved.
     static unsigned carvedAround(const std::uint8_t* map, std::size_t cell, std::size_t rowStep) {
-        return (map[cell - 1] & 1u) | (map[cell + rowStep] & 1u) << 1 | (map[cell + 1] & 1u) << 2 |
-               (map[cell - rowStep] & 1u) << 3;
+        static_assert(CARVED == 1, "a neighbour's CARVED bit is shifted straight into its place");
+        return (map[cell - 1] & CARVED) | (map[cell + rowStep] & CARVED) << 1 | (map[cell + 1] & CARVED) << 2 |
+               (map[cell - rowStep] & CARVED) << 3;
     }
 
 private:
@@ -190,13 +241,17 @@ class CellStack {
 public:
     static constexpr std::size_t CHUNK = std::size_t{1} << 16;
 
-    // A map has fewer than 2^32 entries: at most three per pixel pair of a
-    // buffer of less than 2^31 bytes.
+    // The entry in the low 32 bits, the directions above: a map has fewer
+    // than 2^32 entries, at most three per pixel pair of a buffer of less
+    // than 2^31 bytes.
+    static constexpr unsigned ENTRY_BITS = 32;
+    static constexpr std::uint64_t ENTRY_MASK = (std::uint64_t{1} << ENTRY_BITS) - 1;
+
     static std::uint64_t pack(std::size_t entry, unsigned directions) {
-        return std::uint64_t{entry} | std::uint64_t{directions} << 32;
+        return std::uint64_t{entry} | std::uint64_t{directions} << ENTRY_BITS;
     }
-    static std::size_t entry(std::uint64_t cell) { return static_cast<std::size_t>(cell & 0xFFFFFFFFu); }
-    static unsigned directions(std::uint64_t cell) { return static_cast<unsigned>(cell >> 32); }
+    static std::size_t entry(std::uint64_t cell) { return static_cast<std::size_t>(cell & ENTRY_MASK); }
+    static unsigned directions(std::uint64_t cell) { return static_cast<unsigned>(cell >> ENTRY_BITS); }
 
     // Pushes the cell when `keep`; deciding by arithmetic rather than by a
     // branch spares the search a guess it would often get wrong.
@@ -270,14 +325,15 @@ template <Form form, class Pick>
                 // where to, and after how many numbers, needs them.
                 if ((left & ~carvedAround) != 0) {
                     const auto& pairs = VISIT_PAIRS[left];
-                    const unsigned visit = VISIT[left << 9 | carvedAround << 5 | pick.pick(0, pairs[0]) << 3 |
-                                                 pick.pick(1, pairs[1]) << 1 | pick.pick(2, pairs[2])];
-                    pick.consume(visit >> 2 & 7);
-                    const unsigned dir = visit & 3;
-                    left = visit >> 5;
+                    const unsigned visit = VISIT[VisitKey::of(
+                        left, carvedAround,
+                        VisitKey::picks(pick.pick(0, pairs[0]), pick.pick(1, pairs[1]), pick.pick(2, pairs[2])))];
+                    pick.consume(VisitOutcome::used(visit));
+                    const unsigned dir = VisitOutcome::direction(visit);
+                    left = VisitOutcome::left(visit);
                     grid.stack.pushIf(CellStack::pack(entry, left), left != 0);
                     entry += grid.entryStep[dir];
-                    mark = CarvedMap::reachedThrough(dir ^ 2);  // the wall back to where it came from
+                    mark = CarvedMap::reachedThrough(opposite(dir));  // the wall back to where it came from
                     break;
                 }
                 // Every pick fails: the cell uses up its list and is done.
@@ -294,6 +350,146 @@ template <Form form, class Pick>
     } catch (...) {
         sharedPick = pick;
         throw;
+    }
+}
+
+// The cells the grid search walks: the pixels of the start's parity at or
+// above LOW inside the image, two apart, from (firstX, firstY).
+struct GridLayout {
+    std::int64_t firstX;
+    std::int64_t firstY;
+    std::int64_t columns;
+    std::int64_t rows;
+
+    template <Form form>
+    static GridLayout of(const Image& image, std::int64_t startX, std::int64_t startY) {
+        constexpr std::int64_t low = LOW<form>;
+        const std::int64_t firstX = low + ((startX + low) & 1);
+        const std::int64_t firstY = low + ((startY + low) & 1);
+        return {firstX, firstY, image.width > firstX ? (image.width - firstX + 1) / 2 : 0,
+                image.height > firstY ? (image.height - firstY + 1) / 2 : 0};
+    }
+
+    std::size_t column(std::int64_t x) const { return static_cast<std::size_t>((x - firstX) / 2); }
+    std::size_t row(std::int64_t y) const { return static_cast<std::size_t>((y - firstY) / 2); }
+
+    std::uint8_t* pixel(const Image& image, std::int64_t column, std::int64_t row) const {
+        const ImageBuffer& buffer = *image.buffer;
+        return buffer.data->bytes() +
+               ((static_cast<std::size_t>(firstY + 2 * row) + static_cast<std::size_t>(image.offsetY)) *
+                    static_cast<std::size_t>(buffer.width) +
+                static_cast<std::size_t>(firstX + 2 * column) + static_cast<std::size_t>(image.offsetX)) *
+                   4;
+    }
+};
+
+// ITER stops after as many cells as the image has pixels with odd x and odd y.
+inline std::int64_t cellLimit(int width, int height) {
+    const std::int64_t evenWidth = width - (width & 1);
+    const std::int64_t evenHeight = height - (height & 1);
+    return static_cast<std::int64_t>(std::floor(static_cast<double>(evenWidth * evenHeight) * 0.25));
+}
+
+// Map building: an entry reads as carved where its cell's pixel reads as FG_COLOR.
+inline CarvedMap mapOfGrid(const Image& image, const GridLayout& grid) {
+    // getPixel32 reads every alpha as 255 when the buffer is not transparent.
+    const std::uint32_t readMask =
+        image.buffer->transparent ? 0xFFFFFFFFu : ImageDataUtil::pixelWord(0x00FFFFFF, true);
+    const std::uint32_t carvedWord = ImageDataUtil::pixelWord(FG_COLOR, true) & readMask;
+    const std::int64_t rows = grid.rows;
+    const auto columns = static_cast<std::size_t>(grid.columns);
+    CarvedMap map(columns, static_cast<std::size_t>(rows));
+    for (std::int64_t row = 0; row < rows; ++row) {
+        const std::uint8_t* const pixels = grid.pixel(image, 0, row);
+        std::uint8_t* const entries = map.data() + map.at(0, static_cast<std::size_t>(row));
+        for (std::size_t column = 0; column < columns; ++column) {
+            std::uint32_t word;
+            std::memcpy(&word, pixels + column * 8, 4);
+            entries[column] = (word & readMask) == carvedWord ? CarvedMap::CARVED : 0;
+        }
+    }
+    return map;
+}
+
+// Painting: every cell the grid search reached, and the wall it came
+// through, row by row.
+inline void paintReached(const Image& image, const GridLayout& grid, const CarvedMap& map) {
+    const std::uint32_t fgWord = ImageDataUtil::pixelWord(FG_COLOR, true);
+    const std::int64_t rows = grid.rows;
+    const auto columns = static_cast<std::size_t>(grid.columns);
+    // With two grid rows or more, two buffer rows fit in the buffer, so a row
+    // of pixels fits a pointer difference even on 32-bit systems.
+    const std::ptrdiff_t rowBytes = rows > 1 ? static_cast<std::ptrdiff_t>(image.buffer->width) * 4 : 0;
+    const std::ptrdiff_t wallStep[4] = {-4, rowBytes, 4, -rowBytes};
+    for (std::int64_t row = 0; row < rows; ++row) {
+        std::uint8_t* const pixels = grid.pixel(image, 0, row);
+        const std::uint8_t* const entries = map.data() + map.at(0, static_cast<std::size_t>(row));
+        for (std::size_t column = 0; column < columns; ++column) {
+            const std::uint8_t entry = entries[column];
+            if (!(entry & CarvedMap::REACHED)) continue;
+            std::uint8_t* const pixel = pixels + column * 8;
+            std::memcpy(pixel, &fgWord, 4);
+            if (entry & CarvedMap::WALL) std::memcpy(pixel + wallStep[CarvedMap::wallDirection(entry)], &fgWord, 4);
+        }
+    }
+}
+
+// The search: the start cell on its own, in 64-bit coordinates, then the
+// grid search from each neighbour it moves to. The first time it leaves the
+// start it builds `map`, which from then on knows what is carved while the
+// pixels do not yet.
+template <Form form, class Pick>
+void searchFromStart(Image& image, std::int64_t startX, std::int64_t startY, const GridLayout& layout,
+                     std::optional<CarvedMap>& map, Pick& pick) {
+    constexpr std::int64_t low = LOW<form>;
+    const int width = image.width;
+    const int height = image.height;
+    const auto paint = [&image](std::int64_t px, std::int64_t py) {
+        if (px >= 0 && py >= 0 && px < image.width && py < image.height)
+            image.setPixel32(static_cast<int>(px), static_cast<int>(py), FG_COLOR);
+    };
+
+    std::int64_t count = 0;
+    std::int64_t limit = 0;
+    if constexpr (form == Form::ITER) limit = cellLimit(width, height);
+    paint(startX, startY);
+    if constexpr (form == Form::ITER) {
+        if (++count >= limit) return;
+    }
+
+    std::optional<Grid> grid;
+    unsigned startLeft = ALL_DIRECTIONS;
+    while (startLeft != 0) {
+        pick.reserve();
+        const unsigned taken = TAKE[startLeft][pick.pick(0, PAIRS_LEFT[startLeft])];
+        pick.consume(1);
+        const unsigned d = Taken::direction(taken);
+        startLeft = Taken::left(taken);
+        const std::int64_t nx = startX + DX[d];
+        const std::int64_t ny = startY + DY[d];
+        if (nx < low || ny < low || nx >= width || ny >= height) continue;
+        if (map ? (map->data()[map->at(layout.column(nx), layout.row(ny))] & CarvedMap::CARVED) != 0
+                : image.getPixel32(static_cast<int>(nx), static_cast<int>(ny)) == FG_COLOR)
+            continue;
+        if constexpr (form == Form::INSET) {
+            paint(startX + DX[d] - static_cast<std::int64_t>(std::floor(DX[d] * 0.5)),
+                  startY + DY[d] - static_cast<std::int64_t>(std::floor(DY[d] * 0.5)));
+        } else if (nx != startX) {
+            paint(static_cast<std::int64_t>(std::floor(static_cast<double>(startX) + static_cast<double>(nx - startX) * 0.5)), ny);
+        } else {
+            paint(nx, static_cast<std::int64_t>(std::floor(static_cast<double>(startY) + static_cast<double>(ny - startY) * 0.5)));
+        }
+
+        // The neighbour is on the grid: search from it. Its wall is painted
+        // already, as the start's may lie outside the image.
+        if (!grid) {
+            map.emplace(mapOfGrid(image, layout));
+            const std::size_t mapStep = map->rowStep();
+            grid.emplace(Grid{map->data(), {~std::size_t{0}, mapStep, 1, 0 - mapStep}, count, limit, {}});
+        }
+        image.dirty = true;
+        constexpr auto reachedFromStart = static_cast<std::uint8_t>(CarvedMap::CARVED | CarvedMap::REACHED);
+        if (searchGrid<form>(*grid, pick, map->at(layout.column(nx), layout.row(ny)), reachedFromStart)) return;
     }
 }
 
@@ -316,65 +512,8 @@ void carve(Image& image, int x, int y, Source& source) {
     // never end.
     if (!image.buffer) return;
 
-    const ImageBuffer& buffer = *image.buffer;
-    const int width = image.width;
-    const int height = image.height;
-    const std::int64_t low = form == Form::INSET ? 1 : 0;
-
-    const std::uint32_t fgWord = ImageDataUtil::pixelWord(FG_COLOR, true);
-    // getPixel32 reads every alpha as 255 when the buffer is not transparent.
-    const std::uint32_t readMask = buffer.transparent ? 0xFFFFFFFFu : ImageDataUtil::pixelWord(0x00FFFFFF, true);
-    const std::uint32_t carvedWord = fgWord & readMask;
-
-    std::int64_t count = 0;
-    std::int64_t limit = 0;
-    if constexpr (form == Form::ITER) {
-        const std::int64_t evenWidth = width - (width & 1);
-        const std::int64_t evenHeight = height - (height & 1);
-        limit = static_cast<std::int64_t>(std::floor(static_cast<double>(evenWidth * evenHeight) * 0.25));
-    }
-
-    // The grid: pixels of the start's parity at or above `low` and inside the image.
-    const std::int64_t startX = x;
-    const std::int64_t startY = y;
-    const std::int64_t gridX = low + ((startX + low) & 1);
-    const std::int64_t gridY = low + ((startY + low) & 1);
-    const std::int64_t columns = width > gridX ? (width - gridX + 1) / 2 : 0;
-    const std::int64_t rows = height > gridY ? (height - gridY + 1) / 2 : 0;
-    const auto pixelAt = [&](std::int64_t column, std::int64_t row) {
-        return buffer.data->bytes() +
-               ((static_cast<std::size_t>(gridY + 2 * row) + static_cast<std::size_t>(image.offsetY)) *
-                    static_cast<std::size_t>(buffer.width) +
-                static_cast<std::size_t>(gridX + 2 * column) + static_cast<std::size_t>(image.offsetX)) *
-                   4;
-    };
-    const auto paint = [&image](std::int64_t px, std::int64_t py) {
-        if (px >= 0 && py >= 0 && px < image.width && py < image.height)
-            image.setPixel32(static_cast<int>(px), static_cast<int>(py), FG_COLOR);
-    };
-
+    const GridLayout layout = GridLayout::of<form>(image, x, y);
     std::optional<CarvedMap> map;
-    std::optional<Grid> grid;
-    // Paints every cell the grid search reached, and the wall it came
-    // through, row by row.
-    const auto paintReached = [&] {
-        // With two grid rows or more, two buffer rows fit in the buffer, so
-        // a row of pixels fits a pointer difference even on 32-bit systems.
-        const std::ptrdiff_t rowBytes = rows > 1 ? static_cast<std::ptrdiff_t>(buffer.width) * 4 : 0;
-        const std::ptrdiff_t wallStep[4] = {-4, rowBytes, 4, -rowBytes};
-        for (std::int64_t row = 0; row < rows; ++row) {
-            std::uint8_t* const pixels = pixelAt(0, row);
-            const std::uint8_t* const entries = map->data() + map->at(0, static_cast<std::size_t>(row));
-            for (std::size_t column = 0; column < static_cast<std::size_t>(columns); ++column) {
-                const std::uint8_t entry = entries[column];
-                if (!(entry & CarvedMap::REACHED)) continue;
-                std::uint8_t* const pixel = pixels + column * 8;
-                std::memcpy(pixel, &fgWord, 4);
-                if (entry & CarvedMap::WALL) std::memcpy(pixel + wallStep[entry >> 1 & 3], &fgWord, 4);
-            }
-        }
-    };
-
     Picker<Source> pick(source);
     struct Commit {
         Picker<Source>& pick;
@@ -382,64 +521,13 @@ void carve(Image& image, int x, int y, Source& source) {
     } commit{pick};
 
     try {
-        paint(startX, startY);
-        if constexpr (form == Form::ITER) {
-            if (++count >= limit) return;
-        }
-        unsigned startLeft = ALL_DIRECTIONS;
-        while (startLeft != 0) {
-            pick.reserve();
-            const unsigned taken = TAKE[startLeft][pick.pick(0, PAIRS_LEFT[startLeft])];
-            pick.consume(1);
-            const unsigned d = taken & 3;
-            startLeft = taken >> 2;
-            const std::int64_t nx = startX + DX[d];
-            const std::int64_t ny = startY + DY[d];
-            if (nx < low || ny < low || nx >= width || ny >= height) continue;
-            // Once the grid search has run, the map knows what it carved and
-            // the pixels do not yet.
-            if (grid ? (map->data()[map->at(static_cast<std::size_t>((nx - gridX) / 2),
-                                            static_cast<std::size_t>((ny - gridY) / 2))] &
-                        CarvedMap::CARVED) != 0
-                     : image.getPixel32(static_cast<int>(nx), static_cast<int>(ny)) == FG_COLOR)
-                continue;
-            if constexpr (form == Form::INSET) {
-                paint(startX + DX[d] - static_cast<std::int64_t>(std::floor(DX[d] * 0.5)),
-                      startY + DY[d] - static_cast<std::int64_t>(std::floor(DY[d] * 0.5)));
-            } else if (nx != startX) {
-                paint(static_cast<std::int64_t>(std::floor(static_cast<double>(startX) + static_cast<double>(nx - startX) * 0.5)), ny);
-            } else {
-                paint(nx, static_cast<std::int64_t>(std::floor(static_cast<double>(startY) + static_cast<double>(ny - startY) * 0.5)));
-            }
-
-            // The neighbour is on the grid: search from it. Its wall is
-            // painted already, as the start's may lie outside the image.
-            if (!grid) {
-                map.emplace(static_cast<std::size_t>(columns), static_cast<std::size_t>(rows));
-                for (std::int64_t row = 0; row < rows; ++row) {
-                    const std::uint8_t* const pixels = pixelAt(0, row);
-                    std::uint8_t* const entries = map->data() + map->at(0, static_cast<std::size_t>(row));
-                    for (std::size_t column = 0; column < static_cast<std::size_t>(columns); ++column) {
-                        std::uint32_t word;
-                        std::memcpy(&word, pixels + column * 8, 4);
-                        entries[column] = (word & readMask) == carvedWord ? CarvedMap::CARVED : 0;
-                    }
-                }
-                const std::size_t mapStep = map->rowStep();
-                grid.emplace(Grid{map->data(), {~std::size_t{0}, mapStep, 1, 0 - mapStep}, count, limit, {}});
-            }
-            image.dirty = true;
-            const auto column = static_cast<std::size_t>((nx - gridX) / 2);
-            const auto row = static_cast<std::size_t>((ny - gridY) / 2);
-            constexpr auto reachedFromStart = static_cast<std::uint8_t>(CarvedMap::CARVED | CarvedMap::REACHED);
-            if (searchGrid<form>(*grid, pick, map->at(column, row), reachedFromStart)) break;
-        }
-        if (grid) paintReached();
+        searchFromStart<form>(image, x, y, layout, map, pick);
+        if (map) paintReached(image, layout, *map);
     } catch (const std::bad_alloc&) {
         // What was carved so far is kept.
-        if (grid) paintReached();
-        throw Error("Out of memory while carving a maze into an image of " + std::to_string(width) + " x " +
-                    std::to_string(height) + " pixels");
+        if (map) paintReached(image, layout, *map);
+        throw Error("Out of memory while carving a maze into an image of " + std::to_string(image.width) + " x " +
+                    std::to_string(image.height) + " pixels");
     }
 }
 

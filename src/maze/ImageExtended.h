@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "maze/Image.h"
+#include "image/Image.h"
 
 class ImageExtended : public Image {
 public:

@@ -5,7 +5,7 @@
 #include "GLUtils.h"
 #include "Matrix4.h"
 #include "frame/GLRenderContext.h"
-#include "maze/Image.h"
+#include "image/Image.h"
 
 unsigned OpenglRender::buffer;
 int OpenglRender::matrixUniform;

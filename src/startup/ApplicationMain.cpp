@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "Platform.h"
+#include "app/Main.h"
 #include "frame/NativeBindings.h"
-#include "maze/Main.h"
 
 Config ApplicationMain::config;
 std::unique_ptr<Preloader> ApplicationMain::preloader;

@@ -16,7 +16,7 @@
 #include "frame/NativeBindings.h"
 #include "frame/Renderer.h"
 #include "frame/Window.h"
-#include "maze/Image.h"
+#include "image/ImageType.h"
 
 namespace {
 

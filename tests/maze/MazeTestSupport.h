@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "maze/Carving.h"
-#include "maze/Image.h"
+#include "image/Image.h"
 #include "maze/ImageExtended.h"
 
 namespace mazetest {

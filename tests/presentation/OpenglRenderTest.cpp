@@ -12,7 +12,7 @@
 #include "frame/Error.h"
 #include "frame/GLRenderContext.h"
 #include "frame/NativeBindings.h"
-#include "maze/Image.h"
+#include "image/Image.h"
 #include "presentation/GLUtils.h"
 #include "presentation/OpenglRender.h"
 

@@ -11,12 +11,12 @@
 
 #include "MazeTestSupport.h"
 #include "ScriptedControl.h"
+#include "app/Main.h"
 #include "frame/CanvasRenderContext.h"
 #include "frame/DOMRenderContext.h"
 #include "frame/NativeBindings.h"
 #include "frame/StringTools.h"
 #include "frame/Window.h"
-#include "maze/Main.h"
 
 namespace {
 

@@ -10,49 +10,10 @@
 #include <memory>
 #include <optional>
 
-#include "maze/Rectangle.h"
-
-enum class ImageType : int { CANVAS = 0, DATA = 1, FLASH = 2, CUSTOM = 3 };
-
-// The kind an image gets when none is asked for; it follows the current
-// application's render context.
-ImageType defaultImageType();
-
-// A view of bytes. Element access is unchecked: the image checks coordinates
-// before it indexes.
-class UInt8Array {
-public:
-    // length bytes, all zero.
-    explicit UInt8Array(int length);
-
-    std::uint8_t& operator[](std::size_t i) const { return store.get()[static_cast<std::size_t>(byteOffset) + i]; }
-    std::uint8_t* bytes() const { return store.get() + byteOffset; }
-
-private:
-    friend class Image;
-    // For an image that fills every byte as soon as it is made: no zeroing
-    // pass before the fill.
-    struct Unfilled {};
-    UInt8Array(int length, Unfilled);
-
-    std::shared_ptr<std::uint8_t[]> store;
-
-public:
-    const int byteOffset;
-    const int byteLength;
-    const int length;
-};
-
-struct ImageBuffer {
-    explicit ImageBuffer(std::shared_ptr<UInt8Array> data = nullptr, int width = 0, int height = 0, int bitsPerPixel = 4);
-
-    int bitsPerPixel;
-    const std::shared_ptr<UInt8Array> data;
-    const int height;
-    bool premultiplied = false;
-    bool transparent = true;
-    const int width;
-};
+#include "image/ImageBuffer.h"
+#include "image/ImageType.h"
+#include "image/Rectangle.h"
+#include "image/UInt8Array.h"
 
 class Image;
 

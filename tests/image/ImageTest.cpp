@@ -1,4 +1,4 @@
-#include "maze/Image.h"
+#include "image/Image.h"
 
 #include "frame/Error.h"
 
