@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "SdlPlatform.h"
+#include "XErrorTrap.h"
 
 namespace nativelayer::sdl {
 namespace {
@@ -48,25 +49,43 @@ Uint32 windowFlags(int flags) {
     return sdlFlags;
 }
 
+// One context as the GL attributes now ask, or nullptr with the reason in `reason`.
+SDL_GLContext tryContext(SDL_Window* window, XErrorTrap& xErrors, char (&reason)[256]) {
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (const char* xError = xErrors.caught(window)) {
+        SDL_strlcpy(reason, xError, sizeof reason);
+        if (context != nullptr) {
+            SDL_GL_DeleteContext(context);
+            // What deleting a context the server never made raises is no news.
+            xErrors.caught(window);
+        }
+        return nullptr;
+    }
+    if (context == nullptr) {
+        SDL_strlcpy(reason, sdlError(), sizeof reason);
+    }
+    return context;
+}
+
 // Desktop OpenGL 2.1 first; the renderer's shaders run on ES 2.0 too once a
 // precision is supplied, so ES 2.0 is the fallback.
-SDL_GLContext createContextWithFallback(SDL_Window* window) {
+SDL_GLContext createContextWithFallback(SDL_Window* window, XErrorTrap& xErrors) {
     char desktopFailure[256] = "";
     if (!onlyGles2Contexts()) {
         requestDesktopGl();
-        if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+        if (SDL_GLContext context = tryContext(window, xErrors, desktopFailure)) {
             return context;
         }
-        SDL_strlcpy(desktopFailure, SDL_GetError(), sizeof desktopFailure);
     }
     requestGles2();
-    if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+    char gles2Failure[256] = "";
+    if (SDL_GLContext context = tryContext(window, xErrors, gles2Failure)) {
         return context;
     }
     if (desktopFailure[0] != '\0') {
-        return fail("%s (OpenGL ES 2.0: %s)", desktopFailure, SDL_GetError());
+        return fail("%s (OpenGL ES 2.0: %s)", desktopFailure, gles2Failure);
     }
-    return failSdl();
+    return fail("%s", gles2Failure);
 }
 
 ALCdevice* asDevice(void* handle) { return static_cast<ALCdevice*>(handle); }
@@ -132,6 +151,7 @@ bool createWindow(Window& window, const char* title) {
         return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.width, window.height,
                                 windowFlags(window.flags));
     };
+    XErrorTrap xErrors;
     SDL_Window* sdlWindow = open();
     if (sdlWindow == nullptr && (window.flags & WINDOW_FLAG_HW_AA) != 0) {
         // No multisampled visual here: a plain window beats none.
@@ -139,10 +159,11 @@ bool createWindow(Window& window, const char* title) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         sdlWindow = open();
     }
+    const char* xError = xErrors.caught(sdlWindow);
     if (sdlWindow == nullptr) {
-        return failSdl();
+        return xError != nullptr ? fail("%s", xError) : failSdl();
     }
-    window.platform = new PlatformWindow{sdlWindow};
+    window.platform = new PlatformWindow{sdlWindow, xError != nullptr ? xError : ""};
     attachWindow(sdlWindow, window);
     return true;
 }
@@ -170,13 +191,24 @@ void resizeWindow(Window& window, int width, int height) {
 }
 
 bool createContext(Renderer& renderer) {
-    SDL_Window* window = renderer.window->platform->window;
-    SDL_GLContext context = createContextWithFallback(window);
+    const PlatformWindow& platformWindow = *renderer.window->platform;
+    SDL_Window* window = platformWindow.window;
+    XErrorTrap xErrors;
+    SDL_GLContext context = createContextWithFallback(window, xErrors);
     if (context == nullptr) {
+        if (!platformWindow.glSetupError.empty()) {
+            fail("%s; %s", platformWindow.glSetupError.c_str(), lastError());
+        }
         return false;
     }
-    if (SDL_GL_MakeCurrent(window, context) != 0) {
-        failSdl();
+    bool current = SDL_GL_MakeCurrent(window, context) == 0;
+    const char* xError = xErrors.caught(window);
+    if (!current || xError != nullptr) {
+        if (xError != nullptr) {
+            fail("%s", xError);
+        } else {
+            failSdl();
+        }
         SDL_GL_DeleteContext(context);
         return false;
     }

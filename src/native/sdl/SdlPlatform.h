@@ -3,10 +3,15 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "NativeCore.h"
 
 struct nativelayer::PlatformWindow {
     SDL_Window* window = nullptr;
+    // SDL's OpenGL set-up can meet an X error and still give a window; a GL
+    // context that then fails is put down to it.
+    std::string glSetupError;
 };
 
 struct nativelayer::PlatformContext {
@@ -15,9 +20,13 @@ struct nativelayer::PlatformContext {
 
 namespace nativelayer::sdl {
 
-inline Failure failSdl() noexcept {
+inline const char* sdlError() noexcept {
     const char* text = SDL_GetError();
-    return fail("%s", text != nullptr && *text != '\0' ? text : "unknown SDL failure");
+    return text != nullptr && *text != '\0' ? text : "unknown SDL failure";
+}
+
+inline Failure failSdl() noexcept {
+    return fail("%s", sdlError());
 }
 
 // Ties an SDL window to the core's, so its events find their way back.

@@ -1,0 +1,27 @@
+// X errors that SDL's and the GL library's requests raise while a window or a
+// GL context is being made: Xlib's default handler would end the process.
+#pragma once
+
+#include <SDL.h>
+
+namespace nativelayer::sdl {
+
+// Catches every X error of the process while it lives, then gives Xlib back
+// the handler it had before. One at a time.
+class XErrorTrap {
+public:
+    XErrorTrap() noexcept;
+    ~XErrorTrap();
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+    // Waits for the X server's answers to all the window's connection has sent
+    // (no window: takes what arrived already). The first X error since the trap
+    // was set or last asked, described; nullptr if none came.
+    const char* caught(SDL_Window* window) noexcept;
+
+private:
+    char description[256] = "";
+};
+
+}  // namespace nativelayer::sdl

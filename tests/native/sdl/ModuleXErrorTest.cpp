@@ -1,0 +1,69 @@
+// The real module under an X server that refuses its GL contexts: Mesa is
+// told to render indirectly, which the X server does not offer, so the GLX
+// context requests end in X errors.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "LoadedModule.h"
+
+// Xlib's macros (None, Bool, Status) would break GoogleTest's headers above.
+#include <X11/Xlib.h>
+
+namespace {
+
+int errorsSeen = 0;
+int countError(Display*, XErrorEvent*) {
+    ++errorsSeen;
+    return 0;
+}
+
+class RefusedGlContext : public testing::Test {
+protected:
+    // Read when the GL library first speaks to the X server, so set before the module runs.
+    static void SetUpTestSuite() { setenv("LIBGL_ALWAYS_INDIRECT", "1", 1); }
+
+    void SetUp() override {
+        application = native.application_create();
+        ASSERT_NE(application, nullptr) << native.get_last_error();
+    }
+    void TearDown() override {
+        if (application != nullptr) {
+            native.application_quit(application);
+        }
+    }
+
+    // A window and its renderer; the renderer, or nullptr with the reason in `reason`.
+    NativeHandle windowAndRenderer() {
+        NativeHandle window = native.window_create(application, 320, 200, WINDOW_FLAG_RESIZABLE, "refused");
+        EXPECT_NE(window, nullptr) << native.get_last_error();
+        NativeHandle renderer = window != nullptr ? native.renderer_create(window) : nullptr;
+        reason = native.get_last_error();
+        return renderer;
+    }
+
+    LoadedModule& native = LoadedModule::open(NATIVELAYER_PATH);
+    NativeHandle application = nullptr;
+    std::string reason;
+};
+
+TEST_F(RefusedGlContext, RendererFailsNamingTheXErrorAndTheProcessLivesOn) {
+    EXPECT_EQ(windowAndRenderer(), nullptr);
+    EXPECT_NE(reason.find("X error BadValue (integer parameter out of range for operation) "
+                          "on request X_GLXCreateContext"),
+              std::string::npos)
+        << reason;
+}
+
+TEST_F(RefusedGlContext, HandlerInPlaceBeforeIsSparedAndBackAfter) {
+    XErrorHandler before = XSetErrorHandler(countError);
+    errorsSeen = 0;
+    NativeHandle renderer = windowAndRenderer();
+    XErrorHandler after = XSetErrorHandler(before);
+    EXPECT_EQ(renderer, nullptr);
+    EXPECT_EQ(errorsSeen, 0) << "the module's X errors reached the handler in place";
+    EXPECT_EQ(after, &countError);
+}
+
+}  // namespace
