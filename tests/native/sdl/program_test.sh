@@ -41,6 +41,14 @@ start() {
   pid=$!
 }
 
+# The program's error box: it comes, Return dismisses it, the program ends with status 1.
+dismiss_error_box() {
+  id=$("$xwin" wait Error 20) || fail "no window titled Error"
+  "$xwin" key "$id" Return || fail "could not press Return in the box"
+  await_exit 20
+  [ "$status" = 1 ] || fail "exit status $status after the box, expected 1"
+}
+
 case $case_name in
   window_and_close)
     start "$bin/carveLabyrinth"
@@ -90,12 +98,17 @@ case $case_name in
   module_missing_error_box)
     cp "$bin/carveLabyrinth" "$work/"
     start "$work/carveLabyrinth"
-    id=$("$xwin" wait Error 20) || fail "no window titled Error"
-    "$xwin" key "$id" Return || fail "could not press Return in the box"
-    await_exit 20
-    [ "$status" = 1 ] || fail "exit status $status after the box, expected 1"
+    dismiss_error_box
     head -n 1 "$work/err" | grep -q '^Could not load module ' ||
       fail "standard error does not start with the loading error"
+    ;;
+
+  gl_context_refused_error_box)
+    # Mesa told to render indirectly, which the X server refuses with an X error.
+    start env LIBGL_ALWAYS_INDIRECT=1 "$bin/carveLabyrinth"
+    dismiss_error_box
+    grep -q '^Could not create renderer: X error BadValue ' "$work/err" ||
+      fail "no renderer error naming the X error on standard error"
     ;;
 
   *)
