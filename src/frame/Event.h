@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -54,8 +55,13 @@ private:
         return x && y && *x == *y;
     }
 
+    template <class...>
+    friend class Event;
+
     std::function<void(Args...)> call_;
     const void* object_ = nullptr;
+    // Which entry of an Event this copy is; not part of equality.
+    std::uint64_t entry_ = 0;
     std::any key_;
     bool (*same_)(const std::any&, const std::any&) = nullptr;
 };
@@ -76,6 +82,7 @@ public:
         while (i < priorities.size() && priority <= priorities[i]) {
             ++i;
         }
+        listener.entry_ = ++lastEntry_;
         listeners.insert(listeners.begin() + static_cast<std::ptrdiff_t>(i), std::move(listener));
         repeat.insert(repeat.begin() + static_cast<std::ptrdiff_t>(i), !once);
         priorities.insert(priorities.begin() + static_cast<std::ptrdiff_t>(i), priority);
@@ -90,22 +97,26 @@ public:
         }
     }
 
-    // Entries added during the dispatch are not called in it. A listener may add
-    // or remove entries while it runs, so each is copied before its call.
+    // Calls the entries present when it begins, each once, in their order.
+    // Entries added meanwhile wait for the next dispatch; an entry removed
+    // before its turn is not called, as its object may be gone with it.
     void dispatch(Args... args) {
-        std::size_t n = listeners.size();
-        std::size_t i = 0;
-        while (i < n && i < listeners.size()) {
+        std::vector<std::uint64_t> present;
+        present.reserve(listeners.size());
+        for (const ListenerType& listener : listeners) {
+            present.push_back(listener.entry_);
+        }
+        for (std::uint64_t entry : present) {
+            std::size_t i = find(entry);
+            if (i == listeners.size()) {
+                continue;
+            }
+            const bool once = !repeat[i];
+            // The call may change the list, so it runs on a copy.
             ListenerType current = listeners[i];
             current(args...);
-            if (i >= listeners.size()) {
-                break;
-            }
-            if (repeat[i]) {
-                ++i;
-            } else {
+            if (once && (i = find(entry)) < listeners.size()) {
                 erase(i);
-                --n;
             }
         }
     }
@@ -113,9 +124,19 @@ public:
     std::size_t size() const { return listeners.size(); }
 
 private:
+    std::size_t find(std::uint64_t entry) const {
+        std::size_t i = 0;
+        while (i < listeners.size() && listeners[i].entry_ != entry) {
+            ++i;
+        }
+        return i;
+    }
+
     void erase(std::size_t i) {
         listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(i));
         repeat.erase(repeat.begin() + static_cast<std::ptrdiff_t>(i));
         priorities.erase(priorities.begin() + static_cast<std::ptrdiff_t>(i));
     }
+
+    std::uint64_t lastEntry_ = 0;
 };

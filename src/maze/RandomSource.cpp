@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
@@ -15,6 +18,7 @@
 #endif
 #include <windows.h>
 #else
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -72,13 +76,35 @@ const std::uint32_t* RandomSource::topUp(const std::uint32_t* next) {
 
 namespace {
 
-// The C library's process clock: processor time on POSIX systems, time since
-// the process started on Windows. Either is small and varies from run to run.
-std::uint32_t processMilliseconds() {
+#if defined(_WIN32)
+// The C library's clock counts from the process's start on Windows.
+std::uint32_t millisecondsSinceStart() {
     const std::clock_t ticks = std::clock();
     if (ticks == static_cast<std::clock_t>(-1)) return 0;
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(ticks) * 1000 / CLOCKS_PER_SEC);
 }
+#else
+// POSIX's std::clock() is processor time, so the start comes from the kernel:
+// field 22 of /proc/self/stat, in clock ticks since boot, as CLOCK_BOOTTIME counts.
+std::uint32_t millisecondsSinceStart() {
+    char text[1024];
+    std::FILE* file = std::fopen("/proc/self/stat", "r");
+    if (file == nullptr) return 0;
+    const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[length] = '\0';
+    // The command name before it is in parentheses and may hold spaces.
+    const char* field = std::strrchr(text, ')');
+    for (int i = 3; i <= 22 && field != nullptr; ++i) field = std::strchr(field + 1, ' ');
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (field == nullptr || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return 0;
+    const auto startTicks = static_cast<std::int64_t>(std::strtoull(field + 1, nullptr, 10));
+    const std::int64_t sinceStart = static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000 -
+                                    startTicks * 1000 / ticksPerSecond;
+    return static_cast<std::uint32_t>(std::max<std::int64_t>(sinceStart, 0));
+}
+#endif
 
 std::uint32_t processId() {
 #if defined(_WIN32)
@@ -89,6 +115,8 @@ std::uint32_t processId() {
 }
 
 }  // namespace
+
+std::uint32_t RandomSource::processMilliseconds() { return millisecondsSinceStart(); }
 
 RandomSource& RandomSource::process() {
     static RandomSource source = [] {

@@ -39,6 +39,8 @@ public:
     // starts, from the process clock and the process id; nothing can choose
     // or fix its seed.
     static RandomSource& process();
+    // Milliseconds since the process started, in real time: the clock part of the seed.
+    static std::uint32_t processMilliseconds();
 
     double next() { return nextBits() * 0x1p-32; }
     // The 32-bit value behind the next double.

@@ -105,6 +105,10 @@ void OpenglRender::init(GLRenderContext& gl, int background, const Image& image,
 }
 
 void OpenglRender::render(GLRenderContext& gl, int width, int height) {
+    // A window shrunk to nothing has no projection: its matrix would divide by zero.
+    if (width <= 0 || height <= 0) {
+        return;
+    }
     gl.viewport(0, 0, width, height);
     gl.clearColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
                   static_cast<float>(a));

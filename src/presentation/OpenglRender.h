@@ -25,6 +25,7 @@ public:
 
     // `background` is 0xAARRGGBB; `scale` multiplies the image's size on screen.
     static void init(GLRenderContext& gl, int background, const Image& image, double scale);
+    // Draws nothing while either side of the surface is 0.
     static void render(GLRenderContext& gl, int width, int height);
     // Uploads the image's current pixels into the texture made by init.
     static void changeTextureData(GLRenderContext& gl, const Image& image);

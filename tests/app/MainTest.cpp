@@ -2,6 +2,7 @@
 // and the scripted module for OpenGL, with recording fakes for canvas and page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -134,6 +135,53 @@ TEST_F(MainTest, OpenglShowsOneMazeAtEveryWindowSize) {
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[1], frameCalls);
     EXPECT_EQ(frames[2], frameCalls);
+}
+
+// A window shrunk to nothing has no projection: the frame goes on (it
+// initialises and flips) without a draw, and drawing resumes with a size.
+TEST_F(MainTest, OpenglDrawsNothingAtAZeroSizeYetTheFrameFlips) {
+    struct Case {
+        int width, height;
+        bool fromTheStart;
+    };
+    for (const Case& c : {Case{0, 48, false}, Case{64, 0, false}, Case{0, 0, false}, Case{0, 30, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.fromTheStart ? " from the start" : " after a frame"));
+        scripted_reset();
+        Application::initialized_ = false;
+        Main app;
+        app.create(Config{{"width", 40}, {"height", 30}, {"resizable", true}, {"title", "carveLabyrinth"}});
+        if (!c.fromTheStart) {
+            scripted_queue_frame(16);
+        }
+        scripted_push_window_event(WINDOW_RESIZE, 0, 0, c.width, c.height);
+        scripted_queue_frame(16);
+        scripted_push_window_event(WINDOW_RESIZE, 0, 0, 64, 48);
+        scripted_queue_frame(16);
+        app.exec();
+
+        const std::size_t frames = c.fromTheStart ? 2 : 3;
+        EXPECT_EQ(scriptedCalls("renderer_flip").size(), frames);
+        EXPECT_EQ(scriptedCalls("gl.createProgram").size(), 1u);
+        EXPECT_EQ(scriptedCalls("gl.texImage2D").size(), 1u);
+        EXPECT_EQ(scriptedCalls("gl.drawArrays").size(), frames - 1);
+        for (const std::string& line : scriptedCalls("gl.uniformMatrix4fv")) {
+            EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+            EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+        }
+        const Lines calls = scriptedCalls();
+        const auto lastFrame = std::find(calls.rbegin(), calls.rend(), "event render(0)").base();
+        const auto flip = std::find(lastFrame, calls.end(), "renderer_flip(renderer1)");
+        ASSERT_NE(flip, calls.end());
+        EXPECT_EQ(Lines(lastFrame, flip + 1),
+                  (Lines{"gl.viewport(0, 0, 64, 48)", "gl.clearColor(0, 0, 0, 0)", "gl.clear(16384)",
+                         "gl.uniformMatrix4fv(0, 1, 0, [0.03125, 0, 0, 0, 0, -0.041666668, 0, 0, 0, 0, -0.001, 0, "
+                         "-1, 1, -0, 1])",
+                         "gl.activeTexture(33984)", "gl.bindTexture(3553, 5)", "gl.enable(3553)",
+                         "gl.bindBuffer(34962, 4)", "gl.vertexAttribPointer(0, 3, 5126, 0, 20, 0)",
+                         "gl.vertexAttribPointer(1, 2, 5126, 0, 20, 12)", "gl.drawArrays(5, 0, 4)",
+                         "renderer_flip(renderer1)"}));
+    }
 }
 
 TEST_F(MainTest, CanvasIsFilledWithTheBackgroundThenGetsTheImage) {

@@ -64,6 +64,88 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"no entries", {}, {}, {}}),
     [](const testing::TestParamInfo<OrderCase>& info) { return "Case" + std::to_string(info.index); });
 
+// Listeners that change the list they are called from.
+Event<int>* changing = nullptr;
+
+void removesItself(int) {
+    calls.push_back("-self");
+    changing->remove(removesItself);
+}
+void removesA(int) {
+    calls.push_back("-A");
+    changing->remove(a);
+}
+void removesB(int) {
+    calls.push_back("-B");
+    changing->remove(b);
+}
+void addsDFirst(int) {
+    calls.push_back("+D");
+    changing->add(d, false, 5);
+}
+void addsCLast(int) {
+    calls.push_back("+C");
+    changing->add(c, false, -1);
+}
+void addsItselfFirst(int) {
+    calls.push_back("+self");
+    changing->add(addsItselfFirst, false, 5);
+}
+
+struct ChangeCase {
+    const char* title;
+    std::vector<Entry> entries;
+    std::vector<std::string> firstDispatch;
+    std::vector<std::string> secondDispatch;
+    std::vector<int> prioritiesLeft;
+    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class ChangesDuringADispatch : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangesDuringADispatch, CallTheListenersPresentAtItsStartOnceEach) {
+    const ChangeCase& tc = GetParam();
+    Event<int> event;
+    changing = &event;
+    for (const Entry& entry : tc.entries) {
+        event.add(entry.listener, entry.once, entry.priority);
+    }
+    calls.clear();
+    event.dispatch(0);
+    EXPECT_EQ(calls, tc.firstDispatch);
+    calls.clear();
+    event.dispatch(0);
+    EXPECT_EQ(calls, tc.secondDispatch);
+    EXPECT_EQ(event.priorities, tc.prioritiesLeft);
+    EXPECT_EQ(event.listeners.size(), event.repeat.size());
+    changing = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangesDuringADispatch,
+    testing::Values(
+        ChangeCase{"a listener removing itself: the next one still runs",
+                   {{removesItself, false, 0}, {a, false, 0}}, {"-self", "A"}, {"A"}, {0}},
+        ChangeCase{"removing one already called: the next one still runs",
+                   {{a, false, 0}, {removesA, false, 0}, {c, false, 0}}, {"A", "-A", "C"}, {"-A", "C"}, {0, 0}},
+        ChangeCase{"removing one not called yet: it is not called",
+                   {{removesB, false, 0}, {b, false, 0}, {c, false, 0}}, {"-B", "C"}, {"-B", "C"}, {0, 0}},
+        ChangeCase{"adding one of higher priority: it waits for the next dispatch",
+                   {{addsDFirst, false, 0}, {b, false, 0}}, {"+D", "B"}, {"D", "+D", "B"}, {5, 5, 0, 0}},
+        ChangeCase{"a once entry adding one of higher priority runs once and goes",
+                   {{addsDFirst, true, 0}, {b, false, 0}}, {"+D", "B"}, {"D", "B"}, {5, 0}},
+        ChangeCase{"adding one of lower priority: it waits for the next dispatch",
+                   {{addsCLast, false, 0}, {b, false, 0}}, {"+C", "B"}, {"+C", "B", "C"}, {0, 0, -1, -1}},
+        ChangeCase{"a listener added twice runs twice", {{a, false, 0}, {a, false, 0}}, {"A", "A"}, {"A", "A"},
+                   {0, 0}},
+        ChangeCase{"of a listener added once and for good, the once entry goes",
+                   {{a, true, 0}, {a, false, 0}}, {"A", "A"}, {"A"}, {0}},
+        ChangeCase{"a once entry goes by identity, not the equal one it added in front",
+                   {{addsItselfFirst, true, 0}}, {"+self"}, {"+self"}, {5, 5}},
+        ChangeCase{"a once entry removed by the one before it is not called",
+                   {{removesB, false, 1}, {b, true, 0}, {c, false, 0}}, {"-B", "C"}, {"-B", "C"}, {1, 0}}),
+    [](const testing::TestParamInfo<ChangeCase>& info) { return "Case" + std::to_string(info.index); });
+
 TEST(EventTest, ParallelListsStayInStep) {
     Event<int> event;
     event.add(a, false, 0);
@@ -147,8 +229,7 @@ TEST(EventTest, AListenerMayRemoveItselfOrEmptyTheList) {
     calls.clear();
     event.dispatch(0);
     event.dispatch(0);
-    // The list shifted under the dispatch, as it does for a once entry.
-    EXPECT_EQ(calls, (std::vector<std::string>{"self", "A"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "A", "A"}));
 
     Event<int> clearing;
     clearing.add([&](int) {

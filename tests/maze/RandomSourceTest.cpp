@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -27,6 +29,17 @@ TEST(RandomSource, SeedsWithTheMillisecondsXorTheProcessIdTwice) {
     EXPECT_EQ(RandomSource::seedFrom(5, 0x1234), 5u ^ 0x12341234u);
     EXPECT_EQ(RandomSource::seedFrom(0, 0x00012345), 0x23452345u);  // the shifted id keeps its low 32 bits
     EXPECT_EQ(RandomSource::seedFrom(0xFFFFFFFFu, 0), 0xFFFFFFFFu);
+}
+
+// Processor time would stand still through the sleep; a clock counted from
+// boot or from the epoch would not start near zero.
+TEST(RandomSource, TheSeedsClockCountsRealTimeFromTheProcessStart) {
+    const std::uint32_t before = RandomSource::processMilliseconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::uint32_t after = RandomSource::processMilliseconds();
+    EXPECT_LT(before, 10u * 60 * 1000);
+    EXPECT_GE(after - before, 290u);  // a coarse clock may lose a tick
+    EXPECT_LT(after - before, 60u * 1000);
 }
 
 // Each double is the composition of the next three draws times 2^-32, in

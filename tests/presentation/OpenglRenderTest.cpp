@@ -282,9 +282,9 @@ TEST_F(OpenglRenderTest, AFailingShaderOrLinkStopsInitAfterTheClearColour) {
         const char* lastCall;
     };
     for (const Case& c :
-         {Case{"gl_get_shader_parameter", "Error compiling vertex shader", "gl.getShaderParameter(1, 35713)"},
+         {Case{"gl_get_shader_parameter", "Error compiling vertex shader", "gl.getShaderInfoLog(1, null, 0)"},
           Case{"gl_get_program_parameter", "Unable to initialize the shader program.",
-               "gl.getProgramParameter(3, 35714)"}}) {
+               "gl.getProgramInfoLog(3, null, 0)"}}) {
         scripted_reset();
         scripted_set_result(c.failing, 0);
         OpenglRender::buffer = 41;
@@ -314,6 +314,61 @@ TEST_F(OpenglRenderTest, AFailingShaderOrLinkStopsInitAfterTheClearColour) {
     }
 }
 
+// GL's log of a failed compile or link rides along as the error's detail,
+// without the line end it closes with; what() stays the one line it was.
+TEST_F(OpenglRenderTest, AFailureCarriesTheLogOfGlAsItsDetail) {
+    struct Case {
+        const char* failing;
+        const char* logName;
+        std::string log;
+        const char* message;
+        std::string detail;
+    };
+    const std::string longLog = std::string(5000, 'x') + "\n";
+    for (const Case& c :
+         {Case{"gl_get_shader_parameter", "gl_get_shader_info_log", "0:10(3): error: syntax error, unexpected '}'\n",
+               "Error compiling vertex shader", "0:10(3): error: syntax error, unexpected '}'"},
+          Case{"gl_get_shader_parameter", "gl_get_shader_info_log", "0:1: error A\n0:2: error B\n",
+               "Error compiling vertex shader", "0:1: error A\n0:2: error B"},
+          Case{"gl_get_shader_parameter", "gl_get_shader_info_log", longLog, "Error compiling vertex shader",
+               std::string(5000, 'x')},
+          Case{"gl_get_shader_parameter", "gl_get_shader_info_log", "", "Error compiling vertex shader", ""},
+          Case{"gl_get_program_parameter", "gl_get_program_info_log", "error: linking failed\n",
+               "Unable to initialize the shader program.", "error: linking failed"}}) {
+        SCOPED_TRACE(c.logName + (": " + c.log.substr(0, 40)));
+        scripted_reset();
+        scripted_set_result(c.failing, 0);
+        scripted_set_text(c.logName, c.log.c_str());
+        try {
+            OpenglRender::init(gl, 0, picture.image, 1.0);
+            ADD_FAILURE() << "init did not raise";
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_EQ(error.detail(), c.detail);
+        }
+    }
+}
+
+TEST_F(OpenglRenderTest, EveryStageGivesTheLogOfItsOwnShader) {
+    for (unsigned type : {GLRenderContext::VERTEX_SHADER, GLRenderContext::FRAGMENT_SHADER, 0x1234u}) {
+        scripted_reset();
+        scripted_set_result("gl_get_shader_parameter", 0);
+        scripted_set_text("gl_get_shader_info_log", "0:1: error\n");
+        try {
+            GLUtils::compileShader(gl, "void main(void) {}", type);
+            ADD_FAILURE() << type << ": not raised";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.detail(), "0:1: error") << type;
+        }
+        // The one shader made: 1.
+        const Lines reads = scriptedCalls("gl.getShaderInfoLog");
+        ASSERT_FALSE(reads.empty()) << type;
+        for (const std::string& line : reads) {
+            EXPECT_EQ(line.rfind("gl.getShaderInfoLog(1, ", 0), 0u) << line;
+        }
+    }
+}
+
 TEST_F(OpenglRenderTest, CompileShaderNamesTheStageThatFailed) {
     scripted_set_result("gl_get_shader_parameter", 0);
     struct Case {
@@ -330,11 +385,12 @@ TEST_F(OpenglRenderTest, CompileShaderNamesTheStageThatFailed) {
         } catch (const Error& error) {
             EXPECT_STREQ(error.what(), c.message);
         }
-        // No info log is read and nothing is deleted.
+        // The (empty) info log is read and nothing is deleted.
         Lines calls = scriptedCalls();
-        ASSERT_EQ(calls.size(), 4u);
+        ASSERT_EQ(calls.size(), 5u);
         EXPECT_EQ(calls[0], "gl.createShader(" + std::to_string(c.type) + ")");
         EXPECT_EQ(calls[3].rfind("gl.getShaderParameter(", 0), 0u) << calls[3];
+        EXPECT_EQ(calls[4].rfind("gl.getShaderInfoLog(", 0), 0u) << calls[4];
     }
 }
 

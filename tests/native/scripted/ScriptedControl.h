@@ -46,6 +46,9 @@ SCRIPTED_API int scripted_queued();
 // without "native_" (e.g. "application_quit", "gl_get_shader_parameter").
 // For operations giving a handle, 0 gives none and anything else a handle.
 SCRIPTED_API void scripted_set_result(const char* name, long long value);
+// Fixes the text an operation writes out, by its export name without
+// "native_" (e.g. "gl_get_shader_info_log"); by default it writes none.
+SCRIPTED_API void scripted_set_text(const char* name, const char* text);
 // Applies a script: items separated by ';': "frames=N" queues N frames of
 // 16 ms, "fail=NAME" sets NAME's result to 0, "NAME=VALUE" sets it to VALUE.
 // The module applies $SCRIPTED_NATIVE_SCRIPT when it is loaded, and writes

@@ -1,5 +1,6 @@
 // A stand-in for the native module that records every call and plays scripted
 // events, for exact and fast tests of the frame and the renderer.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,7 @@ struct State {
     std::string joined;
     std::deque<Step> queue;
     std::map<std::string, long long> results;
+    std::map<std::string, std::string> texts;
     std::map<std::string, int> counters;
     std::map<std::string, int> attribLocations;
     std::map<std::string, int> uniformLocations;
@@ -82,6 +84,7 @@ struct State {
         calls.clear();
         queue.clear();
         results.clear();
+        texts.clear();
         counters.clear();
         attribLocations.clear();
         uniformLocations.clear();
@@ -371,15 +374,25 @@ int behave(tag_get_uniform_location, unsigned, const char* name) {
     return locationOf(state().uniformLocations, name);
 }
 
-int emptyLog(char* log, int capacity) {
-    if (log && capacity > 0) {
-        log[0] = '\0';
+// As the real module: cut to the buffer, the whole length returned.
+int scriptedText(const char* key, char* out, int capacity) {
+    const std::string& text = state().texts[key];
+    if (out && capacity > 0) {
+        const std::size_t count = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
+        std::memcpy(out, text.data(), count);
+        out[count] = '\0';
     }
-    return 0;
+    return static_cast<int>(text.size());
 }
-int behave(tag_get_shader_info_log, unsigned, char* log, int capacity) { return emptyLog(log, capacity); }
-int behave(tag_get_program_info_log, unsigned, char* log, int capacity) { return emptyLog(log, capacity); }
-int behave(tag_get_shader_source, unsigned, char* source, int capacity) { return emptyLog(source, capacity); }
+int behave(tag_get_shader_info_log, unsigned, char* log, int capacity) {
+    return scriptedText(tag_get_shader_info_log::key, log, capacity);
+}
+int behave(tag_get_program_info_log, unsigned, char* log, int capacity) {
+    return scriptedText(tag_get_program_info_log::key, log, capacity);
+}
+int behave(tag_get_shader_source, unsigned, char* source, int capacity) {
+    return scriptedText(tag_get_shader_source::key, source, capacity);
+}
 int behave(tag_get_active_attrib, unsigned, unsigned, int*, unsigned*, char*, int) { return -1; }
 int behave(tag_get_active_uniform, unsigned, unsigned, int*, unsigned*, char*, int) { return -1; }
 const char* behave(tag_get_supported_extensions) { return ""; }
@@ -607,6 +620,10 @@ SCRIPTED_API int scripted_queued() { return static_cast<int>(state().queue.size(
 
 SCRIPTED_API void scripted_set_result(const char* name, long long value) {
     state().results[stripPrefix(name ? name : "")] = value;
+}
+
+SCRIPTED_API void scripted_set_text(const char* name, const char* text) {
+    state().texts[stripPrefix(name ? name : "")] = text ? text : "";
 }
 
 SCRIPTED_API void scripted_run_script(const char* script) { state().apply(script ? script : ""); }

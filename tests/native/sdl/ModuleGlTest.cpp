@@ -14,6 +14,11 @@
 #include <vector>
 
 #include "SdlSession.h"
+#include "frame/Error.h"
+#include "frame/GLRenderContext.h"
+#include "frame/ModuleLoader.h"
+#include "frame/NativeBindings.h"
+#include "presentation/GLUtils.h"
 
 namespace {
 
@@ -347,6 +352,46 @@ TEST_P(SdlGl, SettingsReadBackThroughQueries) {
     EXPECT_EQ(gl.gl_get_extension(first.substr(3).c_str()), 1) << "without the GL_ prefix, as WebGL names them";
     EXPECT_EQ(gl.gl_get_extension("GL_no_such_extension"), 0);
     EXPECT_EQ(gl.gl_get_error(), static_cast<unsigned>(GL_NO_ERROR));
+}
+
+// The frame finds a module by a path from its executable's directory: up to
+// the root, then down to the session's module, so that both share one context.
+std::string fromExecutableDirectory(const std::string& absolutePath) {
+    std::string up;
+    const std::string directory = executableDirectory();
+    for (char c : directory) {
+        if (c == '/') {
+            up += "../";
+        }
+    }
+    return up + absolutePath.substr(1);
+}
+
+// Shaders GL rejects, through the renderer's own routines: the error keeps its
+// one line and carries what the compiler or linker said.
+TEST_P(SdlGl, RejectedShadersFailWithTheLogOfGl) {
+    SdlSession sdl(GetParam().path);
+    ASSERT_TRUE(sdl.ready());
+    native::bindNativeOperations(fromExecutableDirectory(GetParam().path));
+    GLRenderContext gl;
+
+    try {
+        GLUtils::compileShader(gl, "void main(void) {\n  gl_FragColor = undeclaredColour;\n}",
+                               GLRenderContext::FRAGMENT_SHADER);
+        ADD_FAILURE() << "the broken fragment shader compiled";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "Error compiling fragment shader");
+        EXPECT_NE(error.detail().find("undeclaredColour"), std::string::npos) << error.detail();
+        EXPECT_FALSE(error.detail().ends_with("\n")) << error.detail();
+    }
+
+    try {
+        GLUtils::createProgram(gl, "void notMain(void) {}", fragmentSource);
+        ADD_FAILURE() << "a vertex shader without main linked";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "Unable to initialize the shader program.");
+        EXPECT_NE(error.detail().find("main"), std::string::npos) << error.detail();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, SdlGl,
