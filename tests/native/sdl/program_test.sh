@@ -98,6 +98,39 @@ case $case_name in
       fail "standard error does not start with the loading error"
     ;;
 
+  error_box_ends_after_start | error_box_ends_before_start)
+    if [ "$case_name" = error_box_ends_after_start ]; then
+      # SDL is up and its window fails for want of an OpenGL library.
+      program=(env SDL_OPENGL_LIBRARY=/nonexistent "$bin/carveLabyrinth")
+      error_line='^Could not create window: '
+    else
+      cp "$bin/carveLabyrinth" "$work/"
+      program=("$work/carveLabyrinth")
+      error_line='^Could not load module '
+    fi
+    # ending:exit status. Return is the user's answer; the signals are a service
+    # stop, a Ctrl-C, a logout, and the one no process can catch.
+    for row in Return:1 TERM:1 INT:1 HUP:1 KILL:137; do
+      ending=${row%:*}
+      expected=${row#*:}
+      start "${program[@]}"
+      id=$("$xwin" wait Error 20) || fail "$ending: no window titled Error"
+      if [ "$ending" = Return ]; then
+        "$xwin" key "$id" Return || fail "could not press Return in the box"
+      else
+        kill -s "$ending" "$pid"
+      fi
+      await_exit 10
+      if [ "$status" = timeout ]; then
+        kill -s KILL "$pid"
+        fail "$ending: still running 10 s later, the box up"
+      fi
+      [ "$status" = "$expected" ] || fail "$ending: exit status $status, expected $expected"
+      "$xwin" gone Error 5 || fail "$ending: the box outlived the program"
+      grep -q "$error_line" "$work/err" || fail "$ending: the error is not on standard error"
+    done
+    ;;
+
   *)
     echo "program_test.sh: unknown case $case_name" >&2
     exit 2
