@@ -59,16 +59,22 @@ case $case_name in
       echo "this machine has a sound card" >&2
       exit 77
     fi
-    start "$bin/carveLabyrinth"
-    id=$("$xwin" wait carveLabyrinth 20) || fail "no window without an audio device"
-    "$xwin" shown "$id" 20 || fail "nothing drawn without an audio device"
-    "$xwin" close "$id"
-    await_exit 20
-    [ "$status" = 0 ] || fail "exit status $status, expected 0"
-    # Only the audio libraries may speak, telling that no device opened.
-    if grep -v -e '^ALSA lib ' -e '^AL lib: ' "$work/err" | grep -q .; then
-      fail "unexpected text on standard error"
-    fi
+    silent='no audio device; running silent'
+    # The user's ALSOFT_LOGLEVEL, if any: the audio libraries speak only when asked.
+    for loglevel in "" 1; do
+      start env -u ALSOFT_LOGLEVEL ${loglevel:+ALSOFT_LOGLEVEL=$loglevel} "$bin/carveLabyrinth"
+      id=$("$xwin" wait carveLabyrinth 20) || fail "no window without an audio device"
+      "$xwin" shown "$id" 20 || fail "nothing drawn without an audio device"
+      "$xwin" close "$id"
+      await_exit 20
+      [ "$status" = 0 ] || fail "exit status $status, expected 0"
+      [ "$(grep -cxF "$silent" "$work/err")" = 1 ] || fail "not told once that audio is off"
+      if [ -z "$loglevel" ]; then
+        ! grep -vxF "$silent" "$work/err" | grep -q . || fail "unasked text on standard error"
+      else
+        grep -q '^AL lib: ' "$work/err" || fail "OpenAL Soft kept quiet with ALSOFT_LOGLEVEL=$loglevel"
+      fi
+    done
     ;;
 
   no_display)
@@ -76,6 +82,7 @@ case $case_name in
     status=$?
     [ "$status" = 1 ] || fail "exit status $status with no display, expected 1"
     grep -q '^Could not create window: ' "$work/err" || fail "no window error on standard error"
+    ! grep -q -e XDG_RUNTIME_DIR -e '^ALSA lib ' -e '^AL lib: ' "$work/err" || fail "library noise on standard error"
     ;;
 
   module_missing_headless)
