@@ -39,12 +39,14 @@ bool waylandReachable() {
 }  // namespace
 
 void quietAudioLibraries() noexcept {
-    // A user who sets OpenAL Soft's log level is looking into audio: both libraries speak then.
-    if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) {
+    const char* asked = std::getenv("ALSOFT_LOGLEVEL");
+    if (asked == nullptr) {
+        // OpenAL Soft reads its log level from the environment only, on first use.
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+    } else if (std::strtol(asked, nullptr, 0) > 0) {
+        // Whoever asks for OpenAL Soft's messages is looking into the ALSA beneath it as well.
         return;
     }
-    // OpenAL Soft reads its log level from the environment only, on first use.
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
     quietAlsa();
 }
 

@@ -61,18 +61,19 @@ case $case_name in
     fi
     silent='no audio device; running silent'
     # The user's ALSOFT_LOGLEVEL, if any: the audio libraries speak only when asked.
-    for loglevel in "" 1; do
+    for loglevel in "" 0 1; do
+      row="ALSOFT_LOGLEVEL=${loglevel:-(unset)}"
       start env -u ALSOFT_LOGLEVEL ${loglevel:+ALSOFT_LOGLEVEL=$loglevel} "$bin/carveLabyrinth"
-      id=$("$xwin" wait carveLabyrinth 20) || fail "no window without an audio device"
-      "$xwin" shown "$id" 20 || fail "nothing drawn without an audio device"
+      id=$("$xwin" wait carveLabyrinth 20) || fail "$row: no window without an audio device"
+      "$xwin" shown "$id" 20 || fail "$row: nothing drawn without an audio device"
       "$xwin" close "$id"
       await_exit 20
-      [ "$status" = 0 ] || fail "exit status $status, expected 0"
-      [ "$(grep -cxF "$silent" "$work/err")" = 1 ] || fail "not told once that audio is off"
-      if [ -z "$loglevel" ]; then
-        ! grep -vxF "$silent" "$work/err" | grep -q . || fail "unasked text on standard error"
+      [ "$status" = 0 ] || fail "$row: exit status $status, expected 0"
+      [ "$(grep -cxF "$silent" "$work/err")" = 1 ] || fail "$row: not told once that audio is off"
+      if [ "${loglevel:-0}" = 0 ]; then
+        ! grep -vxF "$silent" "$work/err" | grep -q . || fail "$row: unasked text on standard error"
       else
-        grep -q '^AL lib: ' "$work/err" || fail "OpenAL Soft kept quiet with ALSOFT_LOGLEVEL=$loglevel"
+        grep -q '^AL lib: ' "$work/err" || fail "$row: OpenAL Soft kept quiet"
       fi
     done
     ;;
