@@ -2,6 +2,7 @@
 // closes, photographs and types into top-level windows.
 //
 //   xwin wait <title> [timeout_seconds=20]   prints the window id (decimal)
+//   xwin gone <title> [timeout_seconds=20]   waits until no window titled so is mapped
 //   xwin size <id>                           prints "W H" of the client area
 //   xwin resize <id> <W> <H>
 //   xwin close <id>                          sends WM_DELETE_WINDOW
@@ -89,23 +90,32 @@ Window parseWindow(const char* text) {
     return static_cast<Window>(id);
 }
 
-int waitFor(Display* display, const std::string& title, double timeoutSeconds) {
+Window mappedWindow(Display* display, const std::string& title) {
+    // Windows may vanish between the query and the look at them; those errors are noise.
+    lastXError.clear();
+    Window window = xwindows::findMapped(display, DefaultRootWindow(display), title, 2);
+    XSync(display, False);
+    lastXError.clear();
+    return window;
+}
+
+// Polls until `mapped` is true of the titled window, or fails after the timeout.
+int pollTitle(Display* display, const std::string& title, double timeoutSeconds, bool mapped) {
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::duration<double>(timeoutSeconds);
     for (;;) {
-        // Windows may vanish between the query and the look at them; those errors are noise.
-        lastXError.clear();
-        Window window = xwindows::findMapped(display, DefaultRootWindow(display), title, 2);
-        XSync(display, False);
-        lastXError.clear();
-        if (window != 0) {
-            std::printf("%lu\n", window);
+        Window window = mappedWindow(display, title);
+        if ((window != 0) == mapped) {
+            if (mapped) {
+                std::printf("%lu\n", window);
+            }
             return 0;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds);
-            fail("no mapped window titled \"" + title + "\" within " + seconds + " s");
+            fail((mapped ? "no mapped window titled \"" : "a window titled \"") + title +
+                 (mapped ? "\" within " : "\" still mapped after ") + seconds + " s");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -288,6 +298,7 @@ int printPid(Display* display, Window window) {
 void usage() {
     std::fputs(
         "usage: xwin wait <title> [timeout_seconds=20]\n"
+        "       xwin gone <title> [timeout_seconds=20]\n"
         "       xwin size <id>\n"
         "       xwin resize <id> <W> <H>\n"
         "       xwin close <id>\n"
@@ -312,11 +323,11 @@ int main(int argc, char** argv) {
             usage();
         }
     };
-    if (command == "wait") {
+    if (command == "wait" || command == "gone") {
         if (argc != 3 && argc != 4) {
             usage();
         }
-        return waitFor(openDisplay(), argv[2], argc == 4 ? parseSeconds(argv[3]) : 20);
+        return pollTitle(openDisplay(), argv[2], argc == 4 ? parseSeconds(argv[3]) : 20, command == "wait");
     }
     if (command == "size") {
         needs(3);

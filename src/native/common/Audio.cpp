@@ -2,6 +2,9 @@
 // library or no audio device the program still runs: opening gives no
 // device, and every later operation on "no device" or "no context" answers
 // nullptr or 0 without touching OpenAL.
+#include <atomic>
+#include <cstdio>
+
 #include "NativeCore.h"
 
 namespace {
@@ -11,11 +14,26 @@ const nativelayer::AudioFunctions* openAl() {
     return functions;
 }
 
+// The backends keep the audio libraries' own complaints quiet unless asked; this says it once instead.
+void tellRunningSilent() {
+    static std::atomic_flag told;
+    if (!told.test_and_set()) {
+        std::fputs("no audio device; running silent\n", stderr);
+    }
+}
+
 }  // namespace
 
 NativeHandle native_alc_open_device(const char* deviceName) {
     const auto* al = openAl();
-    return al != nullptr ? al->openDevice(deviceName) : nullptr;
+    if (al == nullptr) {
+        return nullptr;
+    }
+    NativeHandle device = al->openDevice(deviceName);
+    if (device == nullptr) {
+        tellRunningSilent();
+    }
+    return device;
 }
 
 NativeHandle native_alc_create_context(NativeHandle device, const int* attributes) {

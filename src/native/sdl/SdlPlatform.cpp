@@ -110,6 +110,7 @@ namespace nativelayer::platform {
 using namespace sdl;
 
 bool init() {
+    leaveOutUnreachableWayland();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return failSdl();
     }
@@ -250,6 +251,7 @@ void* glProc(const char* name) {
 }
 
 const AudioFunctions* audio() {
+    quietAudioLibraries();
     return &sdl::OPENAL_SOFT;
 }
 

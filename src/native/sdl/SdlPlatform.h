@@ -36,6 +36,13 @@ Window* windowFromId(Uint32 id);
 
 // Drops an event a wait brought but nobody took, as SDL shuts down.
 void forgetWaitedEvent();
+// Unless the user asked for their logs, keeps OpenAL Soft and ALSA off stderr;
+// called before OpenAL's first use.
+void quietAudioLibraries() noexcept;
+// Spares SDL a Wayland probe that cannot succeed, and whose library complains on
+// stderr, unless the user chose the video driver.
+void leaveOutUnreachableWayland();
+
 // True only in the test build of the module that proves the OpenGL ES 2.0 path.
 bool onlyGles2Contexts() noexcept;
 

@@ -67,16 +67,23 @@ case $case_name in
       echo "this machine has a sound card" >&2
       exit 77
     fi
-    start "$bin/carveLabyrinth"
-    id=$("$xwin" wait carveLabyrinth 20) || fail "no window without an audio device"
-    "$xwin" shown "$id" 20 || fail "nothing drawn without an audio device"
-    "$xwin" close "$id"
-    await_exit 20
-    [ "$status" = 0 ] || fail "exit status $status, expected 0"
-    # Only the audio libraries may speak, telling that no device opened.
-    if grep -v -e '^ALSA lib ' -e '^AL lib: ' "$work/err" | grep -q .; then
-      fail "unexpected text on standard error"
-    fi
+    silent='no audio device; running silent'
+    # The user's ALSOFT_LOGLEVEL, if any: the audio libraries speak only when asked.
+    for loglevel in "" 0 1; do
+      row="ALSOFT_LOGLEVEL=${loglevel:-(unset)}"
+      start env -u ALSOFT_LOGLEVEL ${loglevel:+ALSOFT_LOGLEVEL=$loglevel} "$bin/carveLabyrinth"
+      id=$("$xwin" wait carveLabyrinth 20) || fail "$row: no window without an audio device"
+      "$xwin" shown "$id" 20 || fail "$row: nothing drawn without an audio device"
+      "$xwin" close "$id"
+      await_exit 20
+      [ "$status" = 0 ] || fail "$row: exit status $status, expected 0"
+      [ "$(grep -cxF "$silent" "$work/err")" = 1 ] || fail "$row: not told once that audio is off"
+      if [ "${loglevel:-0}" = 0 ]; then
+        ! grep -vxF "$silent" "$work/err" | grep -q . || fail "$row: unasked text on standard error"
+      else
+        grep -q '^AL lib: ' "$work/err" || fail "$row: OpenAL Soft kept quiet"
+      fi
+    done
     ;;
 
   no_display)
@@ -84,6 +91,7 @@ case $case_name in
     status=$?
     [ "$status" = 1 ] || fail "exit status $status with no display, expected 1"
     grep -q '^Could not create window: ' "$work/err" || fail "no window error on standard error"
+    ! grep -q -e XDG_RUNTIME_DIR -e '^ALSA lib ' -e '^AL lib: ' "$work/err" || fail "library noise on standard error"
     ;;
 
   module_missing_headless)
@@ -109,6 +117,39 @@ case $case_name in
     dismiss_error_box
     grep -q '^Could not create renderer: X error BadValue ' "$work/err" ||
       fail "no renderer error naming the X error on standard error"
+    ;;
+
+  error_box_ends_after_start | error_box_ends_before_start)
+    if [ "$case_name" = error_box_ends_after_start ]; then
+      # SDL is up and its window fails for want of an OpenGL library.
+      program=(env SDL_OPENGL_LIBRARY=/nonexistent "$bin/carveLabyrinth")
+      error_line='^Could not create window: '
+    else
+      cp "$bin/carveLabyrinth" "$work/"
+      program=("$work/carveLabyrinth")
+      error_line='^Could not load module '
+    fi
+    # ending:exit status. Return is the user's answer; the signals are a service
+    # stop, a Ctrl-C, a logout, and the one no process can catch.
+    for row in Return:1 TERM:1 INT:1 HUP:1 KILL:137; do
+      ending=${row%:*}
+      expected=${row#*:}
+      start "${program[@]}"
+      id=$("$xwin" wait Error 20) || fail "$ending: no window titled Error"
+      if [ "$ending" = Return ]; then
+        "$xwin" key "$id" Return || fail "could not press Return in the box"
+      else
+        kill -s "$ending" "$pid"
+      fi
+      await_exit 10
+      if [ "$status" = timeout ]; then
+        kill -s KILL "$pid"
+        fail "$ending: still running 10 s later, the box up"
+      fi
+      [ "$status" = "$expected" ] || fail "$ending: exit status $status, expected $expected"
+      "$xwin" gone Error 5 || fail "$ending: the box outlived the program"
+      grep -q "$error_line" "$work/err" || fail "$ending: the error is not on standard error"
+    done
     ;;
 
   *)

@@ -1,0 +1,70 @@
+// The libraries below the backend print their own diagnostics on stderr even
+// where the program copes: no sound card, no Wayland compositor.
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "SdlPlatform.h"
+
+namespace nativelayer::sdl {
+namespace {
+
+// ALSA's error handler type, declared here so the module needs no ALSA headers.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format,
+                                  ...);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    // OpenAL Soft's ALSA backend shares this library, so the handler reaches its calls too.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) {
+        return;
+    }
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        setHandler(ignoreAlsaError);
+    }
+}
+
+// libwayland needs one of these to find a compositor; without them it only prints its complaint.
+bool waylandReachable() {
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtimeDirectory = SDL_getenv("XDG_RUNTIME_DIR");
+    return SDL_getenv("WAYLAND_SOCKET") != nullptr || (display != nullptr && display[0] == '/') ||
+           (runtimeDirectory != nullptr && runtimeDirectory[0] == '/');
+}
+
+}  // namespace
+
+void quietAudioLibraries() noexcept {
+    const char* asked = std::getenv("ALSOFT_LOGLEVEL");
+    if (asked == nullptr) {
+        // OpenAL Soft reads its log level from the environment only, on first use.
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+    } else if (std::strtol(asked, nullptr, 0) > 0) {
+        // Whoever asks for OpenAL Soft's messages is looking into the ALSA beneath it as well.
+        return;
+    }
+    quietAlsa();
+}
+
+void leaveOutUnreachableWayland() {
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((chosen != nullptr && *chosen != '\0') || waylandReachable()) {
+        return;
+    }
+    // Every driver in SDL's own order, Wayland aside.
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (SDL_strcmp(name, "wayland") != 0) {
+            drivers += drivers.empty() ? "" : ",";
+            drivers += name;
+        }
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+}  // namespace nativelayer::sdl
