@@ -38,6 +38,12 @@ private:
 };
 }  // namespace
 
+namespace detail {
+void throwAbsent(const char* exportName) {
+    throw Error("Null Function Pointer", std::string(exportName) + " is not in the module");
+}
+}  // namespace detail
+
 const char* moduleFileName() {
 #if defined(_WIN32)
     return "nativelayer.dll";

@@ -463,6 +463,25 @@ TEST_F(FrameTest, AModuleFoundNowhereFailsOnTheSecondOperation) {
     EXPECT_THROW(native::application_create(), Error);
 }
 
+TEST_F(FrameTest, AnAbsentOperationIsNamedBelowTheError) {
+    struct Case {
+        std::function<void()> call;
+        const char* detail;
+    };
+    native::bindings.window_create = nullptr;
+    native::bindings.gl_viewport = nullptr;
+    for (const Case& c : {Case{[] { TracingApp().create(startupConfig()); }, "native_window_create is not in the module"},
+                          Case{[] { GLRenderContext().viewport(0, 0, 1, 1); }, "native_gl_viewport is not in the module"}}) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.detail;
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "Null Function Pointer");
+            EXPECT_EQ(errorText(error), std::string("Null Function Pointer\n") + c.detail);
+        }
+    }
+}
+
 TEST_F(FrameTest, TheModuleIsFoundBesideTheExecutable) {
     native::bindNativeOperations(native::moduleFileName());
     EXPECT_NE(native::bindings.application_create, nullptr);
