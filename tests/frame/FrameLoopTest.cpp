@@ -13,6 +13,7 @@
 #include "frame/Error.h"
 #include "frame/GLRenderContext.h"
 #include "frame/InputEventManagers.h"
+#include "frame/ModuleLoader.h"
 #include "frame/NativeBindings.h"
 #include "frame/Renderer.h"
 #include "frame/Window.h"
@@ -479,6 +480,19 @@ TEST_F(FrameTest, AnAbsentOperationIsNamedBelowTheError) {
             EXPECT_STREQ(error.what(), "Null Function Pointer");
             EXPECT_EQ(errorText(error), std::string("Null Function Pointer\n") + c.detail);
         }
+    }
+}
+
+TEST_F(FrameTest, AModuleFoundNowhereTellsWhereItWasLookedFor) {
+    try {
+        native::bindNativeOperations("libnot-a-native-layer.so");
+        FAIL() << "binding succeeded";
+    } catch (const Error& error) {
+        // Beside the program first, then the system's directories.
+        const std::string& where = error.detail();
+        EXPECT_EQ(where.rfind("not found in " + executableDirectory() + ", /", 0), 0u) << where;
+        EXPECT_NE(where.find(", /usr/lib"), std::string::npos) << where;
+        EXPECT_EQ(errorText(error), std::string(error.what()) + "\n" + where);
     }
 }
 
