@@ -1,11 +1,16 @@
 #include "ModuleLoader.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
 #include <sys/auxv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -61,6 +66,52 @@ std::vector<std::string> libraryDirectories() {
     return directories;
 }
 
+// Why the file must not reach the dynamic loader; empty when it may. The loader
+// maps the segments its program headers describe, and touching a page past the
+// end of the file raises SIGBUS instead of failing the load.
+std::string elfImageProblem(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return std::strerror(errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "not a regular file";
+    }
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    ElfW(Ehdr) header{};
+    ssize_t got = pread(descriptor, &header, sizeof header, 0);
+    if (got < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
+        return "not an ELF file";
+    }
+    const std::string truncated = "damaged or truncated ELF file of " + std::to_string(size) + " bytes: ";
+    if (static_cast<std::size_t>(got) < sizeof header) {
+        return truncated + "its header is cut short";
+    }
+    constexpr unsigned char ownClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+    constexpr unsigned char ownData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+    if (header.e_ident[EI_CLASS] != ownClass || header.e_ident[EI_DATA] != ownData) {
+        return "an ELF file for another kind of machine";
+    }
+    if (header.e_phentsize != sizeof(ElfW(Phdr))) {
+        return truncated + "its program headers are of an unknown size";
+    }
+    const std::uint64_t tableSize = std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
+    if (header.e_phoff > size || tableSize > size - header.e_phoff) {
+        return truncated + "its program headers lie past its end";
+    }
+    std::vector<ElfW(Phdr)> segments(header.e_phnum);
+    if (pread(descriptor, segments.data(), tableSize, static_cast<off_t>(header.e_phoff)) !=
+        static_cast<ssize_t>(tableSize)) {
+        return truncated + "its program headers cannot be read";
+    }
+    for (const ElfW(Phdr)& segment : segments) {
+        if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset) {
+            return truncated + "a segment lies past its end";
+        }
+    }
+    return {};
+}
+
 struct Attempt {
     void* module = nullptr;
     bool found = true;
@@ -68,10 +119,16 @@ struct Attempt {
     std::string failure;
 };
 
-// The module at an absolute path.
+// The module at an absolute path, checked before the loader sees it.
 Attempt openChecked(const std::string& path) {
-    if (access(path.c_str(), F_OK) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
-        return {nullptr, false, {}};
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return {nullptr, errno != ENOENT && errno != ENOTDIR, path + ": " + std::strerror(errno)};
+    }
+    std::string problem = elfImageProblem(descriptor);
+    close(descriptor);
+    if (!problem.empty()) {
+        return {nullptr, true, path + ": " + problem};
     }
     if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
         return {module, true, {}};
