@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 std::string executableDirectory() {
@@ -150,9 +151,11 @@ ModuleOpening openNativeModule(const std::string& fileName) {
     }
     // A name with a slash is looked for beside the program only.
     if (fileName.find('/') == std::string::npos) {
-        for (std::string& library : libraryDirectories()) {
-            if (std::find(directories.begin(), directories.end(), library) == directories.end()) {
-                directories.push_back(std::move(library));
+        for (const std::string& library : libraryDirectories()) {
+            // Absent directories are not worth naming, and links (/lib -> usr/lib) would name one twice.
+            std::unique_ptr<char, decltype(&std::free)> real(realpath(library.c_str(), nullptr), &std::free);
+            if (real && std::find(directories.begin(), directories.end(), real.get()) == directories.end()) {
+                directories.emplace_back(real.get());
             }
         }
     }
