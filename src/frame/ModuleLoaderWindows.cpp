@@ -48,7 +48,7 @@ std::wstring executableDirectoryWide() {
     return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
 }
 
-// The system's text for an error code, without its line end.
+// The system's text for an error code, without its closing stop and line end.
 std::string systemMessage(DWORD code) {
     wchar_t* buffer = nullptr;
     DWORD length = FormatMessageW(
@@ -56,7 +56,7 @@ std::string systemMessage(DWORD code) {
         reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text(buffer ? buffer : L"", length);
     LocalFree(buffer);
-    text.erase(text.find_last_not_of(L" \r\n") + 1);
+    text.erase(text.find_last_not_of(L" .\r\n") + 1);
     return text.empty() ? "error " + std::to_string(code) : toUtf8(text);
 }
 
