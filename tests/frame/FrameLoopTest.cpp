@@ -471,8 +471,11 @@ TEST_F(FrameTest, AnAbsentOperationIsNamedBelowTheError) {
     };
     native::bindings.window_create = nullptr;
     native::bindings.gl_viewport = nullptr;
-    for (const Case& c : {Case{[] { TracingApp().create(startupConfig()); }, "native_window_create is not in the module"},
-                          Case{[] { GLRenderContext().viewport(0, 0, 1, 1); }, "native_gl_viewport is not in the module"}}) {
+    const Case cases[] = {
+        {[] { TracingApp().create(startupConfig()); }, "native_window_create is not in the module"},
+        {[] { GLRenderContext().viewport(0, 0, 1, 1); }, "native_gl_viewport is not in the module"},
+    };
+    for (const Case& c : cases) {
         try {
             c.call();
             ADD_FAILURE() << c.detail;
