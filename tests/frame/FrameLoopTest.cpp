@@ -493,8 +493,13 @@ TEST_F(FrameTest, AModuleFoundNowhereTellsWhereItWasLookedFor) {
     } catch (const Error& error) {
         // Beside the program first, then the system's directories.
         const std::string& where = error.detail();
+#ifdef _WIN32
+        EXPECT_EQ(where.rfind(executableDirectory() + "\\libnot-a-native-layer.so: ", 0), 0u) << where;
+        EXPECT_NE(where.find("\\libnot-a-native-layer.so: ", where.find("; ")), std::string::npos) << where;
+#else
         EXPECT_EQ(where.rfind("not found in " + executableDirectory() + ", /", 0), 0u) << where;
         EXPECT_NE(where.find(", /usr/lib"), std::string::npos) << where;
+#endif
         EXPECT_EQ(errorText(error), std::string(error.what()) + "\n" + where);
     }
 }
