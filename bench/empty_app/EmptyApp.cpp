@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "frame/Application.h"
+#include "frame/Error.h"
 #include "frame/NativeBindings.h"
 #include "startup/Platform.h"
 #include "startup/Preloader.h"
@@ -28,7 +29,7 @@ int main() {
         std::fflush(nullptr);
         return status;
     } catch (const std::exception& error) {
-        showFatalError(error.what());
+        showFatalError(errorText(error));
     } catch (...) {
         showFatalError("Unknown error");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -10,12 +11,21 @@
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // The detail goes below the text: what the user can look at or change.
+    Error(const std::string& text, std::string detail) : std::runtime_error(text), detail_(std::move(detail)) {}
 
-    Error(std::string message, std::string detail)
-        : std::runtime_error(std::move(message)), detail_(std::move(detail)) {}
-
-    const std::string& detail() const { return detail_; }
+    // Empty when the text says all there is.
+    const std::string& detail() const noexcept { return detail_; }
 
 private:
     std::string detail_;
 };
+
+// What the user is told of an error: its text, then its detail on a line of its own.
+inline std::string errorText(const std::exception& error) {
+    std::string text = error.what();
+    if (const auto* own = dynamic_cast<const Error*>(&error); own && !own->detail().empty()) {
+        text += '\n' + own->detail();
+    }
+    return text;
+}

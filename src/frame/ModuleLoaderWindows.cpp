@@ -48,14 +48,30 @@ std::wstring executableDirectoryWide() {
     return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
 }
 
+// The system's text for an error code, without its closing stop and line end.
+std::string systemMessage(DWORD code) {
+    wchar_t* buffer = nullptr;
+    DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text(buffer ? buffer : L"", length);
+    LocalFree(buffer);
+    text.erase(text.find_last_not_of(L" .\r\n") + 1);
+    return text.empty() ? "error " + std::to_string(code) : toUtf8(text);
+}
+
 // Dependencies of a module loaded by full path come from its own directory and
 // the system's, never from the working directory. Systems without these search
 // flags (Windows 7 before its 2011 loader update) refuse them as invalid.
-HMODULE loadFromPath(const std::wstring& path) {
+// Without a module, failures gets the path and the loader's reason.
+HMODULE loadFromPath(const std::wstring& path, std::string& failures) {
     HMODULE module =
         LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) {
         module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }
+    if (module == nullptr) {
+        failures += (failures.empty() ? "" : "; ") + toUtf8(path) + ": " + systemMessage(GetLastError());
     }
     return module;
 }
@@ -70,20 +86,26 @@ std::wstring systemDirectory() {
 
 std::string executableDirectory() { return toUtf8(executableDirectoryWide()); }
 
-void* openNativeModule(const std::string& fileName) {
+ModuleOpening openNativeModule(const std::string& fileName) {
     std::wstring name = toWide(fileName);
     std::wstring directory = executableDirectoryWide();
-    if (!directory.empty()) {
-        if (HMODULE module = loadFromPath(directory + L"\\" + name)) {
-            return module;
-        }
+    ModuleOpening opening;
+    if (directory.empty()) {
+        opening.failure = "the program's own directory is unknown";
+    } else if ((opening.module = loadFromPath(directory + L"\\" + name, opening.failure))) {
+        return opening;
     }
     // A bare name is looked for in the system directory only.
     if (name.empty() || name.find_first_of(L"\\/:") != std::wstring::npos) {
-        return nullptr;
+        return opening;
     }
     std::wstring system = systemDirectory();
-    return system.empty() ? nullptr : loadFromPath(system + L"\\" + name);
+    if (system.empty()) {
+        opening.failure += "; the system directory is unknown";
+    } else {
+        opening.module = loadFromPath(system + L"\\" + name, opening.failure);
+    }
+    return opening;
 }
 
 void* findModuleExport(void* module, const char* name) {

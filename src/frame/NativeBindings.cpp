@@ -19,10 +19,11 @@ public:
     void bind(F*& slot, const char* exportName) {
         slot = nullptr;
         if (!module_) {
-            module_ = openNativeModule(fileName_);
+            ModuleOpening opening = openNativeModule(fileName_);
+            module_ = opening.module;
             if (!module_) {
                 if (triedOnce_) {
-                    throw Error("Could not load module " + fileName_ + " (" + exportName + ")");
+                    throw Error("Could not load module " + fileName_ + " (" + exportName + ")", opening.failure);
                 }
                 triedOnce_ = true;
                 return;
@@ -37,6 +38,12 @@ private:
     bool triedOnce_ = false;
 };
 }  // namespace
+
+namespace detail {
+void throwAbsent(const char* exportName) {
+    throw Error("Null Function Pointer", std::string(exportName) + " is not in the module");
+}
+}  // namespace detail
 
 const char* moduleFileName() {
 #if defined(_WIN32)

@@ -54,14 +54,18 @@ void callback() noexcept {
 }
 
 namespace detail {
+// Raises "Null Function Pointer", naming the export the module lacks.
+[[noreturn]] void throwAbsent(const char* exportName);
+
 template <class R, class... P>
 struct Call {
     R (*function)(P...);
+    const char* exportName;
 
     template <class... A>
     R operator()(A&&... arguments) const {
         if (!function) {
-            throw Error("Null Function Pointer");
+            throwAbsent(exportName);
         }
         if constexpr (std::is_void_v<R>) {
             function(std::forward<A>(arguments)...);
@@ -74,32 +78,33 @@ struct Call {
     }
 };
 template <class R, class... P>
-Call(R (*)(P...)) -> Call<R, P...>;
+Call(R (*)(P...), const char*) -> Call<R, P...>;
 
 // GL functions never call back, so they skip the pending-error check.
 template <class R, class... P>
 struct GlCall {
     R (*function)(P...);
+    const char* exportName;
 
     template <class... A>
     R operator()(A&&... arguments) const {
         if (!function) {
-            throw Error("Null Function Pointer");
+            throwAbsent(exportName);
         }
         return function(std::forward<A>(arguments)...);
     }
 };
 template <class R, class... P>
-GlCall(R (*)(P...)) -> GlCall<R, P...>;
+GlCall(R (*)(P...), const char*) -> GlCall<R, P...>;
 }  // namespace detail
 
 // Call wrappers: raise "Null Function Pointer" when the operation is absent.
 #define CARVE_WRAPPER(ret, name, params, args) \
-    inline ret name params { return detail::Call{bindings.name} args; }
+    inline ret name params { return detail::Call{bindings.name, "native_" #name} args; }
 NATIVE_OPERATIONS(CARVE_WRAPPER)
 #undef CARVE_WRAPPER
 #define CARVE_GL_WRAPPER(kind, ret, webglName, name, params, args) \
-    inline ret gl_##name params { return detail::GlCall{bindings.gl_##name} args; }
+    inline ret gl_##name params { return detail::GlCall{bindings.gl_##name, "native_gl_" #name} args; }
 GL_FUNCTIONS(CARVE_GL_WRAPPER)
 #undef CARVE_GL_WRAPPER
 

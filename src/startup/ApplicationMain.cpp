@@ -5,6 +5,7 @@
 
 #include "Platform.h"
 #include "app/Main.h"
+#include "frame/Error.h"
 #include "frame/NativeBindings.h"
 
 Config ApplicationMain::config;
@@ -37,7 +38,7 @@ int runProgram() {
         std::fflush(nullptr);
         return ApplicationMain::exitStatus;
     } catch (const std::exception& error) {
-        showFatalError(error.what());
+        showFatalError(errorText(error));
     } catch (...) {
         showFatalError("Unknown error");
     }

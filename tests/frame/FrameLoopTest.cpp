@@ -13,6 +13,7 @@
 #include "frame/Error.h"
 #include "frame/GLRenderContext.h"
 #include "frame/InputEventManagers.h"
+#include "frame/ModuleLoader.h"
 #include "frame/NativeBindings.h"
 #include "frame/Renderer.h"
 #include "frame/Window.h"
@@ -461,6 +462,46 @@ TEST_F(FrameTest, AModuleFoundNowhereFailsOnTheSecondOperation) {
     }
     EXPECT_EQ(native::bindings.application_create, nullptr);
     EXPECT_THROW(native::application_create(), Error);
+}
+
+TEST_F(FrameTest, AnAbsentOperationIsNamedBelowTheError) {
+    struct Case {
+        std::function<void()> call;
+        const char* detail;
+    };
+    native::bindings.window_create = nullptr;
+    native::bindings.gl_viewport = nullptr;
+    const Case cases[] = {
+        {[] { TracingApp().create(startupConfig()); }, "native_window_create is not in the module"},
+        {[] { GLRenderContext().viewport(0, 0, 1, 1); }, "native_gl_viewport is not in the module"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.detail;
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "Null Function Pointer");
+            EXPECT_EQ(errorText(error), std::string("Null Function Pointer\n") + c.detail);
+        }
+    }
+}
+
+TEST_F(FrameTest, AModuleFoundNowhereTellsWhereItWasLookedFor) {
+    try {
+        native::bindNativeOperations("libnot-a-native-layer.so");
+        FAIL() << "binding succeeded";
+    } catch (const Error& error) {
+        // Beside the program first, then the system's directories.
+        const std::string& where = error.detail();
+#ifdef _WIN32
+        EXPECT_EQ(where.rfind(executableDirectory() + "\\libnot-a-native-layer.so: ", 0), 0u) << where;
+        EXPECT_NE(where.find("\\libnot-a-native-layer.so: ", where.find("; ")), std::string::npos) << where;
+#else
+        EXPECT_EQ(where.rfind("not found in " + executableDirectory() + ", /", 0), 0u) << where;
+        EXPECT_NE(where.find(", /usr/lib"), std::string::npos) << where;
+#endif
+        EXPECT_EQ(errorText(error), std::string(error.what()) + "\n" + where);
+    }
 }
 
 TEST_F(FrameTest, TheModuleIsFoundBesideTheExecutable) {

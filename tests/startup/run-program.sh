@@ -43,6 +43,33 @@ case "$case_name" in
     expect_status 1
     expect_line "$work/err" "Could not load module libnativelayer.so (native_application_init)"
     ;;
+  search-path)
+    # Modules planted in the working directory and below it, the program alone:
+    # however the search path names the working directory, nothing there loads.
+    mkdir -p "$work/app" "$work/cwd/rel"
+    cp "$bin/carveLabyrinth" "$work/app/"
+    cp "$bin/planted/libnativelayer.so" "$work/cwd/"
+    cp "$bin/planted/libnativelayer.so" "$work/cwd/rel/"
+    app_dir=$(cd "$work/app" && pwd -P)
+    export PLANTED_MODULE_MARKER="$work/marker"
+    for search in ":/nonexistent" "/nonexistent:" "/nonexistent::/nonexistent2" "." "./" "rel" "rel/.." \
+                  "/nonexistent;."; do
+      (cd "$work/cwd" && LD_LIBRARY_PATH=$search exec "$work/app/carveLabyrinth" >"$work/out" 2>"$work/err")
+      status=$?
+      [ ! -e "$work/marker" ] || fail "LD_LIBRARY_PATH='$search' loaded a planted module"
+      expect_status 1
+      [ "$(head -n 1 "$work/err")" = "Could not load module libnativelayer.so (native_application_init)" ] ||
+        fail "LD_LIBRARY_PATH='$search': the first line is not the loading error"
+      sed -n 2p "$work/err" | grep -q "^not found in $app_dir, /" ||
+        fail "LD_LIBRARY_PATH='$search': the second line does not tell where the module was looked for"
+    done
+    # An absolute entry is searched, after the relative one before it is skipped.
+    (cd "$work/cwd" && LD_LIBRARY_PATH="rel:$bin" SCRIPTED_NATIVE_SCRIPT="frames=1;application_quit=7" \
+      exec "$work/app/carveLabyrinth" >"$work/out" 2>"$work/err")
+    status=$?
+    [ ! -e "$work/marker" ] || fail "a planted module loaded before the one on an absolute entry"
+    expect_status 7
+    ;;
   *) fail "unknown case" ;;
 esac
 echo "passed: $case_name"

@@ -30,6 +30,8 @@ run_alone() {
   tr -d '\r' <"$work/$name/err" >"$work/$name/text"
   grep -q "^Could not load module nativelayer.dll (native_[a-z_]*)$" "$work/$name/text" ||
     fail "$name: the error text is not the module's: $(cat "$work/$name/text")"
+  sed -n 2p "$work/$name/text" | grep -q '\\app\\nativelayer\.dll: .' ||
+    fail "$name: the second line does not name the path tried and the loader's reason: $(cat "$work/$name/text")"
   "$xwin" key "$id" Return
   local status=0
   wait "$pid" || status=$?

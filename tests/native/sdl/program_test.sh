@@ -103,6 +103,37 @@ case $case_name in
       fail "standard error does not start with the loading error"
     ;;
 
+  module_damaged_headless)
+    # A half-copied or foreign file beside the program: refused with the
+    # loading error and the reason, never handed over to crash the loader.
+    mkdir "$work/app"
+    cp "$bin/carveLabyrinth" "$work/app/"
+    module=$(cd "$work/app" && pwd -P)/libnativelayer.so
+    while read -r size reason; do
+      if [ "$size" = text ]; then
+        echo "not a module" >"$module"
+      else
+        head -c "$size" "$bin/libnativelayer.so" >"$module"
+      fi
+      (unset DISPLAY WAYLAND_DISPLAY; exec "$work/app/carveLabyrinth" >"$work/out" 2>"$work/err")
+      status=$?
+      [ "$status" = 1 ] || fail "exit status $status with the module cut at $size, expected 1"
+      [ "$(head -n 1 "$work/err")" = "Could not load module libnativelayer.so (native_application_init)" ] ||
+        fail "the module cut at $size: the first line is not the loading error"
+      sed -n 2p "$work/err" | grep -qF "$module: $reason" ||
+        fail "the module cut at $size: the second line does not say '$module: $reason'"
+    done <<'TABLE'
+0 not an ELF file
+3 not an ELF file
+text not an ELF file
+40 damaged or truncated ELF file of 40 bytes: its header is cut short
+100 damaged or truncated ELF file of 100 bytes: its program headers lie past its end
+1000 damaged or truncated ELF file of 1000 bytes: a segment lies past its end
+10000 damaged or truncated ELF file of 10000 bytes: a segment lies past its end
+60000 damaged or truncated ELF file of 60000 bytes: a segment lies past its end
+TABLE
+    ;;
+
   module_missing_error_box)
     cp "$bin/carveLabyrinth" "$work/"
     start "$work/carveLabyrinth"
