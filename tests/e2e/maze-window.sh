@@ -10,6 +10,7 @@
 #   error-box     a shader that does not compile (scripted module) shows the
 #                 "Error" box; dismissing it ends the process with status 1
 #   error-stderr  the same with no display: the text on stderr, status 1
+#   error-log     the same with a compiler log: the log on the line after the text
 set -u
 bin=$1
 tools=$2
@@ -133,6 +134,18 @@ case "$case_name" in
     # The failed init ends the frame before anything is drawn or shown.
     ! grep -qE '^(gl\.drawArrays|gl\.useProgram|renderer_flip)' "$work/log" || fail "drew after the failure"
     echo "stderr: $(cat "$work/err")"
+    ;;
+
+  error-log)
+    # What the GL compiler said follows the error, on standard error as in the box.
+    unset DISPLAY WAYLAND_DISPLAY
+    log="0:1(18): error: syntax error, unexpected IDENTIFIER"
+    SCRIPTED_NATIVE_SCRIPT="frames=5;fail=gl_get_shader_parameter;text:gl_get_shader_info_log=$log" \
+      "$bin/carveLabyrinth" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    [ "$(sed -n 1p "$work/err")" = "Error compiling vertex shader" ] || fail "first line: $(sed -n 1p "$work/err")"
+    [ "$(sed -n 2p "$work/err")" = "$log" ] || fail "second line is not the compiler's log: $(sed -n 2p "$work/err")"
     ;;
   *) fail "unknown case" ;;
 esac

@@ -50,7 +50,8 @@ SCRIPTED_API void scripted_set_result(const char* name, long long value);
 // "native_" (e.g. "gl_get_shader_info_log"); by default it writes none.
 SCRIPTED_API void scripted_set_text(const char* name, const char* text);
 // Applies a script: items separated by ';': "frames=N" queues N frames of
-// 16 ms, "fail=NAME" sets NAME's result to 0, "NAME=VALUE" sets it to VALUE.
+// 16 ms, "fail=NAME" sets NAME's result to 0, "text:NAME=TEXT" sets the text
+// NAME gives back (as scripted_set_text), "NAME=VALUE" sets its result to VALUE.
 // The module applies $SCRIPTED_NATIVE_SCRIPT when it is loaded, and writes
 // its call log to $SCRIPTED_NATIVE_LOG when it is unloaded.
 SCRIPTED_API void scripted_run_script(const char* script);

@@ -151,6 +151,8 @@ void State::apply(std::string_view script) {
             }
         } else if (key == "fail") {
             results[stripPrefix(std::string(value))] = 0;
+        } else if (key.starts_with("text:")) {
+            texts[stripPrefix(key.substr(5))] = std::string(value);
         } else {
             results[stripPrefix(key)] = number;
         }
