@@ -141,34 +141,37 @@ Attempt openChecked(const std::string& path) {
 }  // namespace
 
 ModuleOpening openNativeModule(const std::string& fileName) {
-    std::vector<std::string> directories;
-    std::string directory = executableDirectory();
+    std::vector<std::string> tried;
     std::vector<std::string> failures;
+    std::string notFoundIn;
+    auto openIn = [&](const std::string& directory) -> void* {
+        tried.push_back(directory);
+        Attempt attempt = openChecked(directory == "/" ? "/" + fileName : directory + "/" + fileName);
+        if (!attempt.module && attempt.found) {
+            failures.push_back(std::move(attempt.failure));
+        } else if (!attempt.module) {
+            notFoundIn += (notFoundIn.empty() ? "not found in " : ", ") + directory;
+        }
+        return attempt.module;
+    };
+    std::string directory = executableDirectory();
     if (directory.empty()) {
         failures.push_back("the program's own directory is unknown");
-    } else {
-        directories.push_back(directory);
+    } else if (void* module = openIn(directory)) {
+        return {module, {}};
     }
-    // A name with a slash is looked for beside the program only.
+    // A name with a slash is looked for beside the program only; the system's
+    // directories are worked out only when the program's own has no module.
     if (fileName.find('/') == std::string::npos) {
         for (const std::string& library : libraryDirectories()) {
             // Absent directories are not worth naming, and links (/lib -> usr/lib) would name one twice.
             std::unique_ptr<char, decltype(&std::free)> real(realpath(library.c_str(), nullptr), &std::free);
-            if (real && std::find(directories.begin(), directories.end(), real.get()) == directories.end()) {
-                directories.emplace_back(real.get());
+            if (!real || std::find(tried.begin(), tried.end(), real.get()) != tried.end()) {
+                continue;
             }
-        }
-    }
-    std::string notFoundIn;
-    for (const std::string& candidate : directories) {
-        Attempt attempt = openChecked(candidate == "/" ? "/" + fileName : candidate + "/" + fileName);
-        if (attempt.module) {
-            return {attempt.module, {}};
-        }
-        if (attempt.found) {
-            failures.push_back(std::move(attempt.failure));
-        } else {
-            notFoundIn += (notFoundIn.empty() ? "not found in " : ", ") + candidate;
+            if (void* module = openIn(real.get())) {
+                return {module, {}};
+            }
         }
     }
     if (!notFoundIn.empty()) {
