@@ -2,7 +2,6 @@
 // library or no audio device the program still runs: opening gives no
 // device, and every later operation on "no device" or "no context" answers
 // nullptr or 0 without touching OpenAL.
-#include <atomic>
 #include <cstdio>
 
 #include "NativeCore.h"
@@ -16,8 +15,9 @@ const nativelayer::AudioFunctions* openAl() {
 
 // The backends keep the audio libraries' own complaints quiet unless asked; this says it once instead.
 void tellRunningSilent() {
-    static std::atomic_flag told;
-    if (!told.test_and_set()) {
+    static bool told = false;
+    if (!told) {
+        told = true;
         std::fputs("no audio device; running silent\n", stderr);
     }
 }

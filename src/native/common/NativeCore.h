@@ -11,7 +11,6 @@
 #pragma once
 
 #include <exception>
-#include <memory>
 
 #include "FrameClock.h"
 #include "NativeApi.h"
