@@ -275,7 +275,7 @@ public:
 private:
     void nextChunk() {
         if (top != nullptr) ++current;
-        if (current == chunks.size()) chunks.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(CHUNK));
+        if (current == chunks.size()) chunks.emplace_back(new std::uint64_t[CHUNK]);  // left uninitialised: every slot is written before it is read
         bottom = chunks[current].get();
         top = bottom;
         end = bottom + CHUNK;

@@ -17,6 +17,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#include <unistd.h>
 #else
 #include <time.h>
 #include <unistd.h>
@@ -83,6 +86,9 @@ std::uint32_t millisecondsSinceStart() {
     if (ticks == static_cast<std::clock_t>(-1)) return 0;
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(ticks) * 1000 / CLOCKS_PER_SEC);
 }
+#elif defined(__EMSCRIPTEN__)
+// A page's clock starts when the browser began loading it.
+std::uint32_t millisecondsSinceStart() { return static_cast<std::uint32_t>(emscripten_get_now()); }
 #else
 // POSIX's std::clock() is processor time, so the start comes from the kernel:
 // field 22 of /proc/self/stat, in clock ticks since boot, as CLOCK_BOOTTIME counts.
@@ -109,6 +115,15 @@ std::uint32_t millisecondsSinceStart() {
 std::uint32_t processId() {
 #if defined(_WIN32)
     return static_cast<std::uint32_t>(GetCurrentProcessId());
+#elif defined(__EMSCRIPTEN__)
+    // A page has no process id of its own (getpid() is the same constant on
+    // every load), so each load draws one from the browser's random source;
+    // two loads in the same millisecond still carve different mazes.
+    static const std::uint32_t perLoad = [] {
+        std::uint32_t value = 0;
+        return getentropy(&value, sizeof value) == 0 ? value : 0;
+    }();
+    return perLoad;
 #else
     return static_cast<std::uint32_t>(getpid());
 #endif
