@@ -6,6 +6,21 @@
 #include "Renderer.h"
 #include "Window.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+namespace {
+// A page must hand the browser its turn: the loop's stack is suspended
+// (Asyncify) until the next animation frame, which never comes while the page
+// is hidden. On the desktop the native update itself waits for the next frame.
+EM_ASYNC_JS(void, awaitNextUpdate, (), { await new Promise((resume) => requestAnimationFrame(() => resume())); });
+}  // namespace
+#else
+namespace {
+void awaitNextUpdate() {}
+}  // namespace
+#endif
+
 Event<int> Application::onUpdate;
 UpdateEventInfo Application::eventInfo_;
 bool Application::initialized_ = false;
@@ -53,6 +68,7 @@ void Application::create(const Config& config) {
 int Application::exec() {
     native::application_init(handle_);
     while (native::application_update(handle_) != 0) {
+        awaitNextUpdate();
     }
     int result = native::application_quit(handle_);
     cleanup_();

@@ -11,23 +11,25 @@ std::exception_ptr pendingCallbackError;
 
 class Binder {
 public:
-    explicit Binder(std::string fileName) : fileName_(std::move(fileName)) {}
+    // The module is opened once, before the first lookup; on a web page that
+    // is where the program waits for it to arrive.
+    explicit Binder(std::string fileName) : fileName_(std::move(fileName)) {
+        ModuleOpening opening = openNativeModule(fileName_);
+        module_ = opening.module;
+        failure_ = std::move(opening.failure);
+    }
 
-    // The first lookup that finds no module leaves its operation absent; the
-    // next one gives up.
+    // Without a module the first lookup leaves its operation absent; the next
+    // one gives up.
     template <class F>
     void bind(F*& slot, const char* exportName) {
         slot = nullptr;
         if (!module_) {
-            ModuleOpening opening = openNativeModule(fileName_);
-            module_ = opening.module;
-            if (!module_) {
-                if (triedOnce_) {
-                    throw Error("Could not load module " + fileName_ + " (" + exportName + ")", opening.failure);
-                }
-                triedOnce_ = true;
-                return;
+            if (triedOnce_) {
+                throw Error("Could not load module " + fileName_ + " (" + exportName + ")", failure_);
             }
+            triedOnce_ = true;
+            return;
         }
         slot = reinterpret_cast<F*>(findModuleExport(module_, exportName));
     }
@@ -35,6 +37,7 @@ public:
 private:
     std::string fileName_;
     void* module_ = nullptr;
+    std::string failure_;
     bool triedOnce_ = false;
 };
 }  // namespace
@@ -48,6 +51,8 @@ void throwAbsent(const char* exportName) {
 const char* moduleFileName() {
 #if defined(_WIN32)
     return "nativelayer.dll";
+#elif defined(__EMSCRIPTEN__)
+    return "nativelayer.wasm";
 #else
     return "libnativelayer.so";
 #endif

@@ -23,7 +23,7 @@ struct Bindings {
 
 extern Bindings bindings;
 
-// "libnativelayer.so" or "nativelayer.dll".
+// "libnativelayer.so", "nativelayer.dll" or, on a web page, "nativelayer.wasm".
 const char* moduleFileName();
 
 // Binds every operation by name from the module, in list order. A module found

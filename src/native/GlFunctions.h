@@ -85,11 +85,11 @@ struct GLContextAttributes {
     G(required, void, depthMask, depth_mask, (unsigned char flag), (flag)) \
     G(adapted, void, depthRange, depth_range, (float zNear, float zFar), (zNear, zFar)) \
     G(required, void, detachShader, detach_shader, (unsigned program, unsigned shader), (program, shader)) \
-    G(required, void, disable, disable, (unsigned cap), (cap)) \
+    G(adapted, void, disable, disable, (unsigned cap), (cap)) \
     G(required, void, disableVertexAttribArray, disable_vertex_attrib_array, (unsigned index), (index)) \
     G(required, void, drawArrays, draw_arrays, (unsigned mode, int first, int count), (mode, first, count)) \
     G(adapted, void, drawElements, draw_elements, (unsigned mode, int count, unsigned type, std::intptr_t offset), (mode, count, type, offset)) \
-    G(required, void, enable, enable, (unsigned cap), (cap)) \
+    G(adapted, void, enable, enable, (unsigned cap), (cap)) \
     G(required, void, enableVertexAttribArray, enable_vertex_attrib_array, (unsigned index), (index)) \
     G(required, void, finish, finish, (), ()) \
     G(required, void, flush, flush, (), ()) \
@@ -106,7 +106,7 @@ struct GLContextAttributes {
     G(adapted, int, getBufferParameter, get_buffer_parameter, (unsigned target, unsigned pname), (target, pname)) \
     /* String-valued names return the string (owned by the module); the rest fill whichever of ints and floats is not null. */ \
     G(adapted, const char*, getParameter, get_parameter, (unsigned pname, int* ints, float* floats), (pname, ints, floats)) \
-    G(required, unsigned, getError, get_error, (), ()) \
+    G(adapted, unsigned, getError, get_error, (), ()) \
     G(adapted, int, getFramebufferAttachmentParameter, get_framebuffer_attachment_parameter, (unsigned target, unsigned attachment, unsigned pname), (target, attachment, pname)) \
     G(adapted, int, getProgramParameter, get_program_parameter, (unsigned program, unsigned pname), (program, pname)) \
     G(adapted, int, getProgramInfoLog, get_program_info_log, (unsigned program, char* log, int capacity), (program, log, capacity)) \

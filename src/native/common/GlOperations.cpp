@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "GlVersion.h"
 #include "NativeCore.h"
@@ -35,8 +36,10 @@
 #define ADAPTER_ENTRY_POINTS(P) \
     P(required, void, DeleteBuffers, (GLsizei, const GLuint*)) \
     P(required, void, DeleteShader, (GLuint)) \
+    P(required, void, Disable, (GLenum)) \
     P(required, void, DeleteTextures, (GLsizei, const GLuint*)) \
     P(required, void, DrawElements, (GLenum, GLsizei, GLenum, const void*)) \
+    P(required, void, Enable, (GLenum)) \
     P(required, void, GenBuffers, (GLsizei, GLuint*)) \
     P(required, void, GenTextures, (GLsizei, GLuint*)) \
     P(required, void, GetActiveAttrib, (GLuint, GLuint, GLsizei, GLsizei*, GLint*, GLenum*, GLchar*)) \
@@ -44,6 +47,7 @@
     P(required, void, GetAttachedShaders, (GLuint, GLsizei, GLsizei*, GLuint*)) \
     P(required, GLint, GetAttribLocation, (GLuint, const GLchar*)) \
     P(required, void, GetBufferParameteriv, (GLenum, GLenum, GLint*)) \
+    P(required, GLenum, GetError, ()) \
     P(required, void, GetFloatv, (GLenum, GLfloat*)) \
     P(required, void, GetIntegerv, (GLenum, GLint*)) \
     P(required, void, GetProgramiv, (GLuint, GLenum, GLint*)) \
@@ -109,6 +113,8 @@ bool hasPrecisionQuery = false;
 std::string extensions;
 // On ES the compiled text differs from the program's; it gets its own back.
 std::unordered_map<GLuint, std::string> givenSources;
+// The error an ES context would have recorded for a capability it lacks.
+GLenum refusedCapability = GL_NO_ERROR;
 
 // Calls `function` when it was loaded; otherwise gives the result type's zero.
 template <typename Function, typename... Arguments>
@@ -288,6 +294,7 @@ bool loadGl() noexcept {
         contextIsEs = version.es;
         extensions = glString(GL_EXTENSIONS);
         givenSources.clear();
+        refusedCapability = GL_NO_ERROR;
         // Desktop GL has the precision query from 4.1 or with ES 2.0 compatibility.
         hasPrecisionQuery = contextIsEs || version.atLeast(4, 1) || hasExtension("GL_ARB_ES2_compatibility");
         return true;
@@ -300,6 +307,7 @@ void unloadGl() noexcept {
     hasPrecisionQuery = false;
     extensions.clear();
     givenSources.clear();
+    refusedCapability = GL_NO_ERROR;
 }
 
 }  // namespace nativelayer
@@ -527,6 +535,54 @@ std::intptr_t native_gl_get_vertex_attrib_offset(unsigned index, unsigned pname)
     void* pointer = nullptr;
     call(gl.GetVertexAttribPointerv, index, pname, &pointer);
     return reinterpret_cast<std::intptr_t>(pointer);
+}
+
+// ES 2.0 has only these capabilities. Desktop GL's fixed-pipeline ones (such
+// as TEXTURE_2D, which the renderer enables) are refused here with the error
+// ES gives, without reaching the context: a WebGL context would also log every
+// refusal to the page's console, once a frame.
+namespace nativelayer {
+namespace {
+bool esCapability(GLenum cap) {
+    switch (cap) {
+    case GL_BLEND:
+    case GL_CULL_FACE:
+    case GL_DEPTH_TEST:
+    case GL_DITHER:
+    case GL_POLYGON_OFFSET_FILL:
+    case GL_SAMPLE_ALPHA_TO_COVERAGE:
+    case GL_SAMPLE_COVERAGE:
+    case GL_SCISSOR_TEST:
+    case GL_STENCIL_TEST:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <typename Function>
+void setCapability(Function* function, GLenum cap) {
+    if (contextIsEs && !esCapability(cap)) {
+        // GL keeps the first error until it is read.
+        if (refusedCapability == GL_NO_ERROR) {
+            refusedCapability = GL_INVALID_ENUM;
+        }
+        return;
+    }
+    call(function, cap);
+}
+}  // namespace
+}  // namespace nativelayer
+
+void native_gl_enable(unsigned cap) { setCapability(gl.Enable, cap); }
+void native_gl_disable(unsigned cap) { setCapability(gl.Disable, cap); }
+
+unsigned native_gl_get_error() {
+    GLenum error = call(gl.GetError);
+    if (error == GL_NO_ERROR) {
+        error = std::exchange(refusedCapability, GL_NO_ERROR);
+    }
+    return error;
 }
 
 // GL's GLboolean result widened to an int of 0 or 1.

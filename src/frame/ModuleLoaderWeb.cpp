@@ -1,0 +1,52 @@
+// On a web page the module is a WebAssembly side module fetched from beside
+// the page, on the page's own origin, and compiled off the main thread while
+// the program waits (its stack suspended by Asyncify).
+#include <dlfcn.h>
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "ModuleLoader.h"
+
+namespace {
+
+// Why a module could not be opened: the fetch's status, or the compiler's
+// complaint; the loader itself only says that it failed.
+EM_ASYNC_JS(char*, moduleFailureReason, (const char* fileName), {
+    const name = UTF8ToString(fileName);
+    let reason;
+    try {
+        const response = await fetch(name, {cache: "no-store"});
+        if (!response.ok) {
+            reason = "HTTP " + response.status + (response.statusText ? " " + response.statusText : "");
+        } else {
+            await WebAssembly.compile(await response.arrayBuffer());
+            reason = "the module could not be linked to the program";
+        }
+    } catch (error) {
+        reason = String(error && error.message ? error.message : error);
+    }
+    const size = lengthBytesUTF8(reason) + 1;
+    const text = _malloc(size);
+    stringToUTF8(reason, text, size);
+    return text;
+});
+
+}  // namespace
+
+std::string executableDirectory() { return {}; }
+
+ModuleOpening openNativeModule(const std::string& fileName) {
+    // A bare name only: the page's own directory, never another place.
+    if (fileName.empty() || fileName.find_first_of("/\\:?#") != std::string::npos) {
+        return {nullptr, fileName + ": not a file name beside the page"};
+    }
+    if (void* module = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        return {module, {}};
+    }
+    std::unique_ptr<char, decltype(&std::free)> reason(moduleFailureReason(fileName.c_str()), &std::free);
+    return {nullptr, fileName + " beside the page: " + (reason ? reason.get() : "unknown failure")};
+}
+
+void* findModuleExport(void* module, const char* name) { return dlsym(module, name); }

@@ -1,0 +1,333 @@
+// The page's events, translated into the core's event calls: key codes and
+// modifier bits as SDL2 gives them on a US layout, mouse buttons and wheel
+// notches as on the desktop, positions in drawing-buffer pixels.
+#include <emscripten/emscripten.h>
+
+#include <cstring>
+#include <deque>
+#include <string_view>
+#include <utility>
+
+#include "KeyCodes.h"
+#include "WebPlatform.h"
+
+namespace nativelayer::web {
+namespace {
+
+using namespace keys;
+
+std::deque<std::function<void()>> pending;
+Window* listened = nullptr;
+int heldModifiers = 0;
+
+// What a key's `code` (its place on the keyboard) gives: the character it
+// types unshifted on a US layout, or its HID usage with bit 30 set.
+struct NamedKey {
+    const char* code;
+    int keyCode;
+};
+
+constexpr NamedKey NAMED_KEYS[] = {
+    {"Backspace", CHAR_BACKSPACE}, {"Tab", CHAR_TAB}, {"Enter", CHAR_RETURN}, {"Escape", CHAR_ESCAPE},
+    {"Space", CHAR_SPACE}, {"Delete", CHAR_DELETE}, {"Quote", '\''}, {"Comma", ','}, {"Minus", '-'},
+    {"Period", '.'}, {"Slash", '/'}, {"Semicolon", ';'}, {"Equal", '='}, {"BracketLeft", '['},
+    {"Backslash", '\\'}, {"BracketRight", ']'}, {"Backquote", '`'},
+    {"CapsLock", fromUsage(CAPS_LOCK)}, {"PrintScreen", fromUsage(PRINT_SCREEN)},
+    {"ScrollLock", fromUsage(SCROLL_LOCK)}, {"Pause", fromUsage(PAUSE)}, {"Insert", fromUsage(INSERT)},
+    {"Home", fromUsage(HOME)}, {"PageUp", fromUsage(PAGE_UP)}, {"End", fromUsage(END)},
+    {"PageDown", fromUsage(PAGE_DOWN)}, {"ArrowRight", fromUsage(RIGHT)}, {"ArrowLeft", fromUsage(LEFT)},
+    {"ArrowDown", fromUsage(DOWN)}, {"ArrowUp", fromUsage(UP)}, {"NumLock", fromUsage(NUM_LOCK)},
+    {"NumpadDivide", fromUsage(KEYPAD_DIVIDE)}, {"NumpadMultiply", fromUsage(KEYPAD_MULTIPLY)},
+    {"NumpadSubtract", fromUsage(KEYPAD_MINUS)}, {"NumpadAdd", fromUsage(KEYPAD_PLUS)},
+    {"NumpadEnter", fromUsage(KEYPAD_ENTER)}, {"NumpadDecimal", fromUsage(KEYPAD_PERIOD)},
+    {"Numpad0", fromUsage(KEYPAD_0)}, {"ContextMenu", fromUsage(APPLICATION)},
+    {"ControlLeft", fromUsage(LEFT_CTRL)}, {"ShiftLeft", fromUsage(LEFT_SHIFT)}, {"AltLeft", fromUsage(LEFT_ALT)},
+    {"MetaLeft", fromUsage(LEFT_GUI)}, {"ControlRight", fromUsage(RIGHT_CTRL)},
+    {"ShiftRight", fromUsage(RIGHT_SHIFT)}, {"AltRight", fromUsage(RIGHT_ALT)}, {"MetaRight", fromUsage(RIGHT_GUI)},
+};
+
+// Codes that come in numbered runs: the prefix, the first number and the key code of that first one.
+struct KeyRun {
+    const char* prefix;
+    int first;
+    int last;
+    int firstKeyCode;
+};
+
+constexpr KeyRun KEY_RUNS[] = {
+    {"Digit", 0, 9, '0'},
+    {"Numpad", 1, 9, fromUsage(KEYPAD_1)},
+    {"F", 1, 12, fromUsage(F1)},
+    {"F", 13, 24, fromUsage(F13)},
+};
+
+int numberAfter(std::string_view code, std::string_view prefix) {
+    if (code.size() <= prefix.size() || code.substr(0, prefix.size()) != prefix) {
+        return -1;
+    }
+    int number = 0;
+    for (char digit : code.substr(prefix.size())) {
+        if (digit < '0' || digit > '9') {
+            return -1;
+        }
+        number = number * 10 + (digit - '0');
+    }
+    return number;
+}
+
+int keyCodeOf(std::string_view code) {
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+        return code[3] - 'A' + 'a';
+    }
+    for (const NamedKey& key : NAMED_KEYS) {
+        if (code == key.code) {
+            return key.keyCode;
+        }
+    }
+    for (const KeyRun& run : KEY_RUNS) {
+        int number = numberAfter(code, run.prefix);
+        if (number >= run.first && number <= run.last) {
+            return run.firstKeyCode + number - run.first;
+        }
+    }
+    return 0;
+}
+
+// The bit a modifier key holds while down, or a lock key toggles.
+struct ModifierKey {
+    const char* code;
+    int bit;
+    bool lock;
+};
+
+constexpr ModifierKey MODIFIER_KEYS[] = {
+    {"ShiftLeft", MOD_LEFT_SHIFT, false},   {"ShiftRight", MOD_RIGHT_SHIFT, false},
+    {"ControlLeft", MOD_LEFT_CTRL, false},  {"ControlRight", MOD_RIGHT_CTRL, false},
+    {"AltLeft", MOD_LEFT_ALT, false},       {"AltRight", MOD_RIGHT_ALT, false},
+    {"MetaLeft", MOD_LEFT_GUI, false},      {"MetaRight", MOD_RIGHT_GUI, false},
+    {"NumLock", MOD_NUM_LOCK, true},        {"CapsLock", MOD_CAPS_LOCK, true},
+    {"ScrollLock", MOD_SCROLL_LOCK, true},
+};
+
+// The page tells which modifiers are down but not on which side; the side
+// comes from the presses seen. A modifier held since before the page saw its
+// press counts as the left one, and one the page says is up is dropped.
+int modifiersFor(const EmscriptenKeyboardEvent& event, KeyEventType type) {
+    for (const ModifierKey& key : MODIFIER_KEYS) {
+        if (std::strcmp(event.code, key.code) != 0) {
+            continue;
+        }
+        if (key.lock) {
+            if (type == KEY_DOWN && event.repeat == EM_FALSE) {
+                heldModifiers ^= key.bit;
+            }
+        } else if (type == KEY_DOWN) {
+            heldModifiers |= key.bit;
+        } else {
+            heldModifiers &= ~key.bit;
+        }
+    }
+    struct Pair {
+        EM_BOOL down;
+        int left;
+        int right;
+    };
+    const Pair pairs[] = {{event.shiftKey, MOD_LEFT_SHIFT, MOD_RIGHT_SHIFT},
+                          {event.ctrlKey, MOD_LEFT_CTRL, MOD_RIGHT_CTRL},
+                          {event.altKey, MOD_LEFT_ALT, MOD_RIGHT_ALT},
+                          {event.metaKey, MOD_LEFT_GUI, MOD_RIGHT_GUI}};
+    for (const Pair& pair : pairs) {
+        if (pair.down == EM_FALSE) {
+            heldModifiers &= ~(pair.left | pair.right);
+        } else if ((heldModifiers & (pair.left | pair.right)) == 0) {
+            heldModifiers |= pair.left;
+        }
+    }
+    return heldModifiers;
+}
+
+// Keys the browser keeps for itself: reload, full screen, its tools, and
+// shortcuts with Ctrl or Meta.
+bool browserKeeps(const EmscriptenKeyboardEvent& event) {
+    return event.ctrlKey != EM_FALSE || event.metaKey != EM_FALSE || std::strcmp(event.code, "F5") == 0 ||
+           std::strcmp(event.code, "F11") == 0 || std::strcmp(event.code, "F12") == 0;
+}
+
+EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
+    KeyEventType type = eventType == EMSCRIPTEN_EVENT_KEYDOWN ? KEY_DOWN : KEY_UP;
+    int keyCode = keyCodeOf(event->code);
+    int modifiers = modifiersFor(*event, type);
+    if (keyCode != 0) {
+        postEvent([type, keyCode, modifiers] { events::key(type, keyCode, modifiers); });
+    }
+    return browserKeeps(*event) ? EM_FALSE : EM_TRUE;
+}
+
+double toPixels(double cssPixels) {
+    return cssPixels * emscripten_get_device_pixel_ratio();
+}
+
+// The lowest held button in the contract's numbering, from the page's button
+// bits (1 left, 2 right, 4 middle, 8 back, 16 forward).
+int lowestHeldButton(unsigned short buttons) {
+    constexpr unsigned short BITS[] = {1, 4, 2, 8, 16};
+    for (int button = 0; button < 5; ++button) {
+        if ((buttons & BITS[button]) != 0) {
+            return button;
+        }
+    }
+    return -1;
+}
+
+EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* event, void*) {
+    double x = toPixels(event->targetX);
+    double y = toPixels(event->targetY);
+    if (eventType == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        int button = lowestHeldButton(event->buttons);
+        postEvent([x, y, button] { events::mouse(MOUSE_MOVE, x, y, button); });
+    } else {
+        MouseEventType type = eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? MOUSE_DOWN : MOUSE_UP;
+        int button = event->button;
+        postEvent([type, x, y, button] { events::mouse(type, x, y, button); });
+    }
+    return EM_TRUE;
+}
+
+// Pixels and lines per wheel notch, as browsers scroll them.
+constexpr double PIXELS_PER_NOTCH = 100.0;
+constexpr double LINES_PER_NOTCH = 3.0;
+
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* event, void*) {
+    double perNotch = event->deltaMode == DOM_DELTA_PIXEL  ? PIXELS_PER_NOTCH
+                      : event->deltaMode == DOM_DELTA_LINE ? LINES_PER_NOTCH
+                                                           : 1.0;
+    // The page counts down and right as positive; the contract counts away from the user.
+    double x = event->deltaX / perNotch;
+    double y = -event->deltaY / perNotch;
+    postEvent([x, y] { events::wheel(x, y); });
+    return EM_TRUE;
+}
+
+EM_BOOL onTouch(int eventType, const EmscriptenTouchEvent* event, void*) {
+    TouchEventType type = eventType == EMSCRIPTEN_EVENT_TOUCHSTART  ? TOUCH_START
+                          : eventType == EMSCRIPTEN_EVENT_TOUCHMOVE ? TOUCH_MOVE
+                                                                    : TOUCH_END;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (touch.isChanged == EM_FALSE) {
+            continue;
+        }
+        double x = toPixels(touch.targetX);
+        double y = toPixels(touch.targetY);
+        int id = static_cast<int>(touch.identifier);
+        postEvent([type, x, y, id] { events::touch(type, x, y, id); });
+    }
+    // Touches are not to come again as mouse input.
+    return EM_TRUE;
+}
+
+EM_BOOL onFocus(int eventType, const EmscriptenFocusEvent*, void*) {
+    bool focused = eventType == EMSCRIPTEN_EVENT_FOCUS;
+    postEvent([focused] { events::windowFocus(focused); });
+    return EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    bool visible = event->hidden == EM_FALSE;
+    postEvent([visible] {
+        if (listened != nullptr) {
+            events::windowVisibility(*listened, visible);
+        }
+    });
+    return EM_FALSE;
+}
+
+// The viewport changed: a resizable window takes it all; any window keeps one
+// texel per device pixel when the pixel ratio changed (zoom, another screen).
+EM_BOOL onResize(int, const EmscriptenUiEvent* event, void*) {
+    double width = event->windowInnerWidth;
+    double height = event->windowInnerHeight;
+    postEvent([width, height] {
+        if (listened == nullptr) {
+            return;
+        }
+        if (listened->platform->followsViewport) {
+            setCanvasSize(width, height);
+        } else {
+            double cssWidth = 0;
+            double cssHeight = 0;
+            emscripten_get_element_css_size(PlatformWindow::CANVAS, &cssWidth, &cssHeight);
+            setCanvasSize(cssWidth, cssHeight);
+        }
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        drawingBufferSize(pixelWidth, pixelHeight);
+        if (pixelWidth != listened->width || pixelHeight != listened->height) {
+            events::windowResized(*listened, pixelWidth, pixelHeight);
+        }
+    });
+    return EM_FALSE;
+}
+
+// Leaving the page closes the window. No update follows a page that is going
+// away, so this one is delivered now.
+const char* onBeforeUnload(int, const void*, void*) {
+    if (listened != nullptr) {
+        Window& window = *listened;
+        postEvent([&window] { events::windowCloseRequested(window); });
+        native_application_update(native_application_create());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void postEvent(std::function<void()> event) {
+    pending.push_back(std::move(event));
+}
+
+void listenToPage(Window& window) {
+    listened = &window;
+    heldModifiers = 0;
+    const char* canvas = PlatformWindow::CANVAS;
+    const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(page, nullptr, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(page, nullptr, EM_TRUE, onKey);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, onMouse);
+    emscripten_set_wheel_callback(canvas, nullptr, EM_TRUE, onWheel);
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, onTouch);
+    emscripten_set_focus_callback(page, nullptr, EM_TRUE, onFocus);
+    emscripten_set_blur_callback(page, nullptr, EM_TRUE, onFocus);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
+    emscripten_set_resize_callback(page, nullptr, EM_TRUE, onResize);
+    emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
+}
+
+void stopListening() {
+    if (listened != nullptr) {
+        emscripten_html5_remove_all_event_listeners();
+        listened = nullptr;
+    }
+    pending.clear();
+}
+
+}  // namespace nativelayer::web
+
+namespace nativelayer::platform {
+
+bool handleEvent() {
+    if (web::pending.empty()) {
+        return false;
+    }
+    std::function<void()> event = std::move(web::pending.front());
+    web::pending.pop_front();
+    event();
+    return true;
+}
+
+}  // namespace nativelayer::platform

@@ -1,0 +1,183 @@
+// The platform hooks over the browser: the page's canvas, WebGL 1.0 and
+// Emscripten's OpenAL over Web Audio.
+#include <AL/alc.h>
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "WebPlatform.h"
+
+namespace nativelayer::web {
+namespace {
+
+ALCdevice* asDevice(void* device) { return static_cast<ALCdevice*>(device); }
+ALCcontext* asContext(void* context) { return static_cast<ALCcontext*>(context); }
+
+const AudioFunctions WEB_AUDIO = {
+    [](const char* name) -> void* { return alcOpenDevice(name); },
+    [](void* device, const int* attributes) -> void* { return alcCreateContext(asDevice(device), attributes); },
+    [](void* context) { return alcMakeContextCurrent(asContext(context)) == ALC_TRUE; },
+    [](void* context) { alcProcessContext(asContext(context)); },
+    []() -> void* { return alcGetCurrentContext(); },
+    [](void* context) -> void* { return alcGetContextsDevice(asContext(context)); },
+    [](void* context) { alcDestroyContext(asContext(context)); },
+    [](void* device) { return alcCloseDevice(asDevice(device)) == ALC_TRUE; },
+};
+
+EmscriptenWebGLContextAttributes contextAttributes(int flags) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = (flags & WINDOW_FLAG_DEPTH_BUFFER) != 0 ? EM_TRUE : EM_FALSE;
+    attributes.stencil = (flags & WINDOW_FLAG_STENCIL_BUFFER) != 0 ? EM_TRUE : EM_FALSE;
+    attributes.antialias = (flags & WINDOW_FLAG_HW_AA) != 0 ? EM_TRUE : EM_FALSE;
+    // Extensions are the program's to ask for, as on the desktop.
+    attributes.enableExtensionsByDefault = EM_FALSE;
+    return attributes;
+}
+
+bool canvasExists() {
+    double width = 0;
+    double height = 0;
+    return emscripten_get_element_css_size(PlatformWindow::CANVAS, &width, &height) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+}  // namespace
+
+void setCanvasSize(double cssWidth, double cssHeight) {
+    double ratio = emscripten_get_device_pixel_ratio();
+    emscripten_set_element_css_size(PlatformWindow::CANVAS, cssWidth, cssHeight);
+    emscripten_set_canvas_element_size(PlatformWindow::CANVAS, static_cast<int>(std::lround(cssWidth * ratio)),
+                                       static_cast<int>(std::lround(cssHeight * ratio)));
+}
+
+void drawingBufferSize(int& width, int& height) {
+    emscripten_get_canvas_element_size(PlatformWindow::CANVAS, &width, &height);
+}
+
+}  // namespace nativelayer::web
+
+namespace nativelayer::platform {
+
+using namespace web;
+
+bool init() {
+    return true;
+}
+
+void terminate() {
+    stopListening();
+}
+
+// The browser's own loop runs between updates; nothing here may block it.
+void waitEvents(int) {}
+
+// The browser calls for each update on an animation frame of its own, so no
+// update comes early for a frame: every one may run the frame.
+int refreshRate(const Window*) {
+    return 1000;
+}
+
+bool createWindow(Window& window, const char* title) {
+    if (!canvasExists()) {
+        return fail("the page has no canvas element with id \"canvas\"");
+    }
+    window.platform = new PlatformWindow{(window.flags & WINDOW_FLAG_RESIZABLE) != 0};
+    emscripten_set_window_title(title);
+    setCanvasSize(window.width, window.height);
+    listenToPage(window);
+    return true;
+}
+
+void destroyWindow(Window& window) {
+    stopListening();
+    // A closed window leaves the page empty, as a closed desktop window leaves the screen.
+    emscripten_set_canvas_element_size(PlatformWindow::CANVAS, 0, 0);
+    delete window.platform;
+}
+
+bool windowVisible(const Window&) {
+    EmscriptenVisibilityChangeEvent status;
+    return emscripten_get_visibility_status(&status) != EMSCRIPTEN_RESULT_SUCCESS || status.hidden == EM_FALSE;
+}
+
+void windowBounds(const Window& window, int& x, int& y, int& width, int& height) {
+    double ratio = emscripten_get_device_pixel_ratio();
+    x = static_cast<int>(std::lround(window.x * ratio));
+    y = static_cast<int>(std::lround(window.y * ratio));
+    drawingBufferSize(width, height);
+}
+
+// The canvas is placed on the page in CSS pixels, as it was sized.
+void moveWindow(Window& window, int x, int y) {
+    char script[160];
+    std::snprintf(script, sizeof script,
+                  "(function(c){if(c){c.style.position='absolute';c.style.left='%dpx';c.style.top='%dpx';}})"
+                  "(document.querySelector('%s'))",
+                  x, y, PlatformWindow::CANVAS);
+    emscripten_run_script(script);
+    postEvent([&window, x, y] {
+        double ratio = emscripten_get_device_pixel_ratio();
+        events::windowMoved(window, static_cast<int>(std::lround(x * ratio)), static_cast<int>(std::lround(y * ratio)));
+    });
+}
+
+void resizeWindow(Window& window, int width, int height) {
+    setCanvasSize(width, height);
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    drawingBufferSize(pixelWidth, pixelHeight);
+    events::windowResized(window, pixelWidth, pixelHeight);
+}
+
+bool createContext(Renderer& renderer) {
+    EmscriptenWebGLContextAttributes attributes = contextAttributes(renderer.window->flags);
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(PlatformWindow::CANVAS, &attributes);
+    if (context <= 0) {
+        return fail("the browser gave no WebGL 1.0 context (error %d)", static_cast<int>(context));
+    }
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        emscripten_webgl_destroy_context(context);
+        return fail("the WebGL context could not be made current");
+    }
+    renderer.context = new PlatformContext{context};
+    return true;
+}
+
+void destroyContext(Renderer& renderer) {
+    emscripten_webgl_destroy_context(renderer.context->context);
+    delete renderer.context;
+}
+
+void makeCurrent(Renderer& renderer) {
+    if (emscripten_webgl_get_current_context() != renderer.context->context) {
+        emscripten_webgl_make_context_current(renderer.context->context);
+    }
+}
+
+// The browser shows what was drawn once the animation frame ends.
+bool swapBuffers(Renderer&) {
+    return true;
+}
+
+// The browser paces animation frames to the display whatever is asked.
+bool setVsync(Renderer&, bool) {
+    return true;
+}
+
+void* glProc(const char* name) {
+    return emscripten_webgl_get_proc_address(name);
+}
+
+bool hasCurrentContext() {
+    return emscripten_webgl_get_current_context() != 0;
+}
+
+const AudioFunctions* audio() {
+    return &web::WEB_AUDIO;
+}
+
+}  // namespace nativelayer::platform

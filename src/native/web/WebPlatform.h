@@ -1,0 +1,41 @@
+// What the web backend's hooks and its event translation share.
+//
+// The page is the window: its canvas is the client area, drawn through a
+// WebGL 1.0 context. Sizes the program asks for are CSS pixels; the canvas's
+// drawing buffer holds CSS size x devicePixelRatio pixels, so one texel lands
+// on one device pixel, and every size and position reported back is in
+// drawing-buffer pixels.
+#pragma once
+
+#include <emscripten/html5.h>
+
+#include <functional>
+
+#include "NativeCore.h"
+
+struct nativelayer::PlatformWindow {
+    // The page's canvas; the shell page gives it this id.
+    static constexpr const char* CANVAS = "#canvas";
+    // A resizable window follows the browser's viewport once it changes.
+    bool followsViewport = false;
+};
+
+struct nativelayer::PlatformContext {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+};
+
+namespace nativelayer::web {
+
+// The canvas's size in CSS pixels, and its drawing buffer made to match it.
+void setCanvasSize(double cssWidth, double cssHeight);
+void drawingBufferSize(int& width, int& height);
+
+// Browser events come between updates; they wait here as core calls and are
+// made by handleEvent, inside an update, as a desktop platform's queue would.
+void postEvent(std::function<void()> event);
+
+// Starts and stops listening to the page for the window's events.
+void listenToPage(Window& window);
+void stopListening();
+
+}  // namespace nativelayer::web
