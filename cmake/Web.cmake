@@ -21,3 +21,32 @@ add_link_options(-fexceptions -sWASM_BIGINT)
 find_program(CARVE_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CARVE_NODE};--no-experimental-fetch)
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# carve_link_web_program(<target> SHELL <page.html> PRE_JS <page.js> SUSPENDING <list.json>)
+#
+# Links <target> as a page that opens the native module at run time: the
+# module links against the page's memory, run-times and the browser bindings
+# it imports (listed from the built module), and the page waits for the module
+# and then for each animation frame by suspending its stack (Asyncify), which
+# rewrites only the functions SUSPENDING names: those on that stack.
+function(carve_link_web_program target)
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "SHELL;PRE_JS;SUSPENDING" "")
+  get_property(imports GLOBAL PROPERTY NATIVELAYER_WEB_IMPORTS)
+  target_link_options(${target} PRIVATE
+    -sMAIN_MODULE=2
+    "SHELL:-s EXPORTED_FUNCTIONS=@${imports}.exports.json"
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${imports}.library.json"
+    -sASYNCIFY
+    "SHELL:-s ASYNCIFY_ONLY=@${page_SUSPENDING}"
+    -sEXIT_RUNTIME=1
+    -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web
+    -sMINIFY_HTML=0
+    --shell-file ${page_SHELL}
+    --pre-js ${page_PRE_JS})
+  set_target_properties(${target} PROPERTIES
+    SUFFIX .html
+    RUNTIME_OUTPUT_DIRECTORY ${CARVE_BIN_DIR}
+    LINK_DEPENDS "${page_SHELL};${page_PRE_JS};${page_SUSPENDING};${imports}.exports.json;${imports}.library.json")
+  add_dependencies(${target} nativelayer_imports)
+endfunction()
