@@ -2,13 +2,46 @@
 # Installs what is missing, builds the program and runs it.
 #
 # Usage: scripts/run.sh [screenshot.png]
+#        scripts/run.sh --web
 #
 # With a display the maze window opens there until you close it. With no
 # display (DISPLAY unset) the program runs in a private virtual X display
 # instead: the script waits for the maze, saves a screenshot of the window
 # (default build/screenshot.png), closes the window and exits 0.
+#
+# --web builds the web page (build-web/bin) and serves it on 127.0.0.1 only.
+# With a display it prints the address and serves until interrupted; with no
+# display it opens the page in headless Chromium, waits for the maze, saves
+# build-web/screenshot.png and exits 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = --web ]; then
+  scripts/install-deps.sh web
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
+  cmake --build build-web -j "$(nproc)" --target carveLabyrinth nativelayer
+  port=${CARVE_WEB_PORT:-8642}
+  python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/bin >build-web/server.log 2>&1 &
+  server=$!
+  trap 'kill "$server" 2>/dev/null || true' EXIT
+  url="http://127.0.0.1:$port/carveLabyrinth.html"
+  # The server is up once it answers.
+  for _ in $(seq 50); do
+    if python3 -c "import urllib.request,sys; urllib.request.urlopen(sys.argv[1])" "$url" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  echo "Serving the page at $url"
+  if [ -n "${DISPLAY:-}" ]; then
+    echo "Open it in a browser; press Ctrl-C to stop serving."
+    wait "$server"
+    exit 0
+  fi
+  echo "No display (DISPLAY is unset): opening the page in headless Chromium to take a screenshot."
+  npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+  NODE_PATH="$PWD/tests/web/node_modules" node scripts/web-snapshot.cjs "$url" build-web/screenshot.png
+  echo "Screenshot saved to $(realpath build-web/screenshot.png)"
+  exit 0
+fi
 
 if [ "${1:-}" = --in-virtual-display ]; then
   # Second half of the headless run, inside the virtual display.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # the optimised build with all tests, the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows program
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the web page (unit
+# tests under node, the page in headless Chromium), then the Windows program
 # under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,5 @@ cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize -L unit --output-on-failure --timeout 600 -j "$jobs"
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
-if [ -x scripts/test-windows.sh ]; then
-  scripts/test-windows.sh
-fi
+scripts/test-web.sh
+scripts/test-windows.sh
