@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on a Debian 12 machine.
-# Usage: install-deps.sh [linux|windows|all]   (default: all)
+# Usage: install-deps.sh [linux|windows|web|all]   (default: all)
 set -euo pipefail
 
 want=${1:-all}
@@ -18,6 +18,11 @@ windows_pkgs=(
   libgl1:i386 libgl1-mesa-dri:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386
   libxcursor1:i386 libxinerama1:i386 libxfixes3:i386 libxxf86vm1:i386
 )
+# The web build: Emscripten, node to run its tests, GoogleTest's sources to
+# build for WebAssembly.
+web_pkgs=(
+  cmake make emscripten nodejs googletest
+)
 
 missing() {
   local p
@@ -32,11 +37,12 @@ pkgs=()
 case "$want" in
   linux) pkgs=("${linux_pkgs[@]}") ;;
   windows) pkgs=("${windows_pkgs[@]}") ;;
-  all) pkgs=("${linux_pkgs[@]}" "${windows_pkgs[@]}") ;;
+  web) pkgs=("${web_pkgs[@]}") ;;
+  all) pkgs=("${linux_pkgs[@]}" "${windows_pkgs[@]}" "${web_pkgs[@]}") ;;
   *) echo "install-deps.sh: unknown set '$want'" >&2; exit 2 ;;
 esac
 
-if [ "$want" != linux ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+if { [ "$want" = windows ] || [ "$want" = all ]; } && ! dpkg --print-foreign-architectures | grep -qx i386; then
   sudo_if_needed dpkg --add-architecture i386
   need_update=1
 fi
