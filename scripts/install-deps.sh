@@ -18,12 +18,12 @@ windows_pkgs=(
   libgl1:i386 libgl1-mesa-dri:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386
   libxcursor1:i386 libxinerama1:i386 libxfixes3:i386 libxxf86vm1:i386
 )
-# The web build: Emscripten with its prebuilt system libraries, GoogleTest's
-# sources for the tests under node, and Chromium with npm for the page's tests.
-# A machine whose Node.js comes with its own npm keeps it: Debian's npm
-# package would conflict with it.
+# The web build: Emscripten with its prebuilt system libraries, node to run
+# the tests, GoogleTest's sources to build for WebAssembly, and Chromium with
+# npm for the page's tests. A machine whose Node.js comes with its own npm
+# keeps it: Debian's npm package would conflict with it.
 web_pkgs=(
-  emscripten nodejs googletest chromium python3 imagemagick
+  cmake make emscripten nodejs googletest chromium python3 imagemagick
 )
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 

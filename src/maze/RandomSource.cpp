@@ -18,7 +18,7 @@
 #endif
 #include <windows.h>
 #elif defined(__EMSCRIPTEN__)
-#include <emscripten.h>
+#include <emscripten/html5.h>
 #include <unistd.h>
 #else
 #include <time.h>
@@ -87,8 +87,10 @@ std::uint32_t millisecondsSinceStart() {
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(ticks) * 1000 / CLOCKS_PER_SEC);
 }
 #elif defined(__EMSCRIPTEN__)
-// A page's clock starts when the browser began loading it.
-std::uint32_t millisecondsSinceStart() { return static_cast<std::uint32_t>(emscripten_get_now()); }
+// A page's performance clock starts when the browser began loading it (and
+// node's when the process started); emscripten_get_now() counts from node's
+// arbitrary hrtime origin instead.
+std::uint32_t millisecondsSinceStart() { return static_cast<std::uint32_t>(emscripten_performance_now()); }
 #else
 // POSIX's std::clock() is processor time, so the start comes from the kernel:
 // field 22 of /proc/self/stat, in clock ticks since boot, as CLOCK_BOOTTIME counts.
