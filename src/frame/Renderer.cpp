@@ -5,6 +5,10 @@
 #include "NativeBindings.h"
 #include "Window.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "WebPage.h"
+#endif
+
 Event<> Renderer::onRenderContextLost;
 Event<RenderContext&> Renderer::onRenderContextRestored;
 Event<RenderContext&> Renderer::onRender;
@@ -34,10 +38,23 @@ Renderer::~Renderer() {
 }
 
 void Renderer::create() {
+#if defined(__EMSCRIPTEN__)
+    // A page draws with WebGL unless its address asks for a 2D canvas or a
+    // page element; without WebGL it still shows its pictures on a 2D canvas.
+    contextType = webpage::requestedContextType();
+    if (contextType == RenderContextType::OPENGL) {
+        handle = native::renderer_create(window.handle);
+        if (!handle) {
+            webpage::reportNoWebGL(native::lastError());
+            contextType = RenderContextType::CANVAS;
+        }
+    }
+#else
     handle = native::renderer_create(window.handle);
     if (!handle) {
         throw Error("Could not create renderer: " + native::lastError());
     }
+#endif
     createContext();
     if (!registered) {
         registered = true;
@@ -46,7 +63,19 @@ void Renderer::create() {
     }
 }
 
-void Renderer::createContext() { context = RenderContext::opengl(std::make_shared<GLRenderContext>()); }
+void Renderer::createContext() {
+#if defined(__EMSCRIPTEN__)
+    if (contextType == RenderContextType::CANVAS) {
+        context = RenderContext::canvas(std::make_shared<WebCanvasRenderContext>());
+        return;
+    }
+    if (contextType == RenderContextType::DOM) {
+        context = RenderContext::dom(std::make_shared<WebDOMRenderContext>());
+        return;
+    }
+#endif
+    context = RenderContext::opengl(std::make_shared<GLRenderContext>());
+}
 
 void Renderer::dispatch() {
     switch (eventInfo.type) {
@@ -84,7 +113,17 @@ void Renderer::dispatch() {
     }
 }
 
-void Renderer::flip() { native::renderer_flip(handle); }
+void Renderer::flip() {
+#if defined(__EMSCRIPTEN__)
+    // A 2D canvas or a page element shows what it got as soon as the
+    // browser's frame ends; there is no buffer to swap.
+    if (contextType != RenderContextType::OPENGL) {
+        webpage::markFirstFrame();
+        return;
+    }
+#endif
+    native::renderer_flip(handle);
+}
 
 void Renderer::render() {
     eventInfo.type = RENDER;

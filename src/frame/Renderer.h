@@ -18,6 +18,9 @@ public:
     std::optional<RenderContext> context;
     NativeHandle handle = nullptr;
     Window& window;
+    // The kind createContext makes: OPENGL, or on a web page what its address
+    // asks for, or CANVAS where it can have no WebGL.
+    RenderContextType contextType = RenderContextType::OPENGL;
 
     virtual void create();
     virtual void createContext();

@@ -2,6 +2,10 @@
 
 #include "frame/Error.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "frame/WebPage.h"
+#endif
+
 #include <climits>
 #include <new>
 #include <string>
@@ -47,7 +51,7 @@ Image::Image(std::shared_ptr<ImageBuffer> buffer, int offsetX, int offsetY, int 
                   if (parts.width == 0) parts.width = parts.buffer->width;
                   if (parts.height == 0) parts.height = parts.buffer->height;
                   checkFits(*parts.buffer, parts.offsetX, parts.offsetY, parts.width, parts.height);
-              } else if (parts.width > 0 && parts.height > 0 && parts.type == ImageType::DATA) {
+              } else if (parts.width > 0 && parts.height > 0 && holdsPixels(parts.type)) {
                   parts.buffer = createBuffer(parts.width, parts.height, color.has_value());
                   parts.created = true;
               }
@@ -93,4 +97,37 @@ bool Image::set_transparent(bool value) {
 bool Image::get_powerOfTwo() const {
     const auto isPowerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
     return buffer && isPowerOfTwo(buffer->width) && isPowerOfTwo(buffer->height);
+}
+
+Image::~Image() {
+#if defined(__EMSCRIPTEN__)
+    if (srcElement_ != 0) webpage::releaseElement(srcElement_);
+#endif
+}
+
+bool Image::holdsPixels(ImageType kind) {
+#if defined(__EMSCRIPTEN__)
+    return kind == ImageType::DATA || kind == ImageType::CANVAS;
+#else
+    return kind == ImageType::DATA;
+#endif
+}
+
+const void* Image::get_src() {
+#if defined(__EMSCRIPTEN__)
+    if (type != ImageType::CANVAS || !buffer) return nullptr;
+    if (srcElement_ == 0) {
+        srcElement_ = webpage::createCanvasElement(width, height);
+        if (srcElement_ == 0) return nullptr;
+        dirty = true;
+    }
+    if (dirty) {
+        webpage::putPixels(srcElement_, buffer->data->bytes(), buffer->width, buffer->height, offsetX, offsetY, width,
+                           height);
+        dirty = false;
+    }
+    return webpage::handleOf(srcElement_);
+#else
+    return nullptr;
+#endif
 }

@@ -39,7 +39,7 @@ public:
     explicit Image(std::shared_ptr<ImageBuffer> buffer = nullptr, int offsetX = 0, int offsetY = 0, int width = 0,
                    int height = 0, std::optional<std::int32_t> color = std::nullopt,
                    std::optional<ImageType> type = std::nullopt);
-    virtual ~Image() = default;
+    virtual ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
@@ -55,9 +55,13 @@ public:
     bool set_transparent(bool value);
     bool get_premultiplied() const { return buffer && buffer->premultiplied; }
     bool get_powerOfTwo() const;
-    // The platform's source object for the pixels (a canvas or page image);
-    // only DATA images exist here, so there is none.
-    const void* get_src() const { return nullptr; }
+    // The platform's source object for the pixels, or null where there is
+    // none. On a web page a CANVAS image is a canvas element as well as its
+    // bytes: the handle of that element (WebPage.h), made when first asked
+    // for, which shows the bytes as they are now: when the image is dirty it
+    // takes them over with one copy and the image is clean again. Elsewhere,
+    // and for the other kinds, there is none.
+    const void* get_src();
 
     const std::shared_ptr<ImageBuffer> buffer;
     bool dirty = false;
@@ -67,7 +71,14 @@ public:
     const ImageType type;
     const int width;
 
+    // Whether images of the kind hold their pixels in a buffer: DATA images
+    // everywhere, and CANVAS ones on a web page, where their canvas element
+    // shows what the buffer holds.
+    static bool holdsPixels(ImageType kind);
+
 private:
+    int srcElement_ = 0;
+
     struct Parts;
     Image(Parts parts, std::optional<std::int32_t> color);
     static std::shared_ptr<ImageBuffer> createBuffer(int width, int height, bool filled);

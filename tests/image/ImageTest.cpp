@@ -138,12 +138,26 @@ TEST(Image, WithoutAPositiveSizeThereIsNoBufferAndNothingHappens) {
     }
 }
 
-TEST(Image, OnlyTheDataKindMakesABuffer) {
-    for (ImageType type : {ImageType::CANVAS, ImageType::FLASH, ImageType::CUSTOM}) {
-        Image image(nullptr, 0, 0, 4, 4, YELLOW, type);
-        EXPECT_EQ(image.type, type);
-        EXPECT_EQ(image.buffer, nullptr);
-        EXPECT_EQ(image.getPixel32(1, 1), 0);
+// A web page's CANVAS images keep their pixels too: their canvas element
+// shows the buffer. Elsewhere only DATA images have pixels.
+TEST(Image, OnlyTheKindsThatHoldPixelsMakeABuffer) {
+#if defined(__EMSCRIPTEN__)
+    constexpr bool CANVAS_HOLDS_PIXELS = true;
+#else
+    constexpr bool CANVAS_HOLDS_PIXELS = false;
+#endif
+    struct Case {
+        ImageType type;
+        bool holdsPixels;
+    };
+    for (const Case& c : {Case{ImageType::DATA, true}, Case{ImageType::CANVAS, CANVAS_HOLDS_PIXELS},
+                          Case{ImageType::FLASH, false}, Case{ImageType::CUSTOM, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Image image(nullptr, 0, 0, 4, 4, YELLOW, c.type);
+        EXPECT_EQ(image.type, c.type);
+        EXPECT_EQ(Image::holdsPixels(c.type), c.holdsPixels);
+        EXPECT_EQ(image.buffer != nullptr, c.holdsPixels);
+        EXPECT_EQ(image.getPixel32(1, 1), c.holdsPixels ? YELLOW : 0);
     }
     EXPECT_EQ(defaultImageType(), ImageType::DATA);
 }

@@ -220,13 +220,14 @@ TEST(Carving, ASecondCarveChangesNothing) {
 }
 
 TEST(Carving, AnImageWithoutPixelsIsLeftAloneAndDrawsNothing) {
-    Image canvas(nullptr, 0, 0, 10, 10, BG, ImageType::CANVAS);
+    // A FLASH image has no pixels anywhere (a web page's CANVAS images do).
+    Image flash(nullptr, 0, 0, 10, 10, BG, ImageType::FLASH);
     ConstantSource numbers(0.25);
-    carving::carve<Form::LABYRINTH>(canvas, 1, 1, numbers);
-    carving::carve<Form::INSET>(canvas, 1, 1, numbers);
-    carving::carve<Form::ITER>(canvas, 1, 1, numbers);
+    carving::carve<Form::LABYRINTH>(flash, 1, 1, numbers);
+    carving::carve<Form::INSET>(flash, 1, 1, numbers);
+    carving::carve<Form::ITER>(flash, 1, 1, numbers);
     EXPECT_EQ(numbers.drawn, 0);
-    EXPECT_FALSE(canvas.dirty);
+    EXPECT_FALSE(flash.dirty);
 }
 
 // The process-wide source's numbers are multiples of 2^-32; for them the

@@ -47,11 +47,20 @@ bool canvasExists() {
 
 }  // namespace
 
+// Setting a canvas's drawing-buffer size clears it, even to the size it has.
+// A program drawing on the canvas in 2D draws only when it wants to, so a
+// buffer whose size stays is left alone.
 void setCanvasSize(double cssWidth, double cssHeight) {
     double ratio = emscripten_get_device_pixel_ratio();
     emscripten_set_element_css_size(PlatformWindow::CANVAS, cssWidth, cssHeight);
-    emscripten_set_canvas_element_size(PlatformWindow::CANVAS, static_cast<int>(std::lround(cssWidth * ratio)),
-                                       static_cast<int>(std::lround(cssHeight * ratio)));
+    const int width = static_cast<int>(std::lround(cssWidth * ratio));
+    const int height = static_cast<int>(std::lround(cssHeight * ratio));
+    int oldWidth = 0;
+    int oldHeight = 0;
+    drawingBufferSize(oldWidth, oldHeight);
+    if (width != oldWidth || height != oldHeight) {
+        emscripten_set_canvas_element_size(PlatformWindow::CANVAS, width, height);
+    }
 }
 
 void drawingBufferSize(int& width, int& height) {
