@@ -66,6 +66,11 @@ function serve(root) {
   const base = fs.realpathSync(root);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
+    // A new browser asks for an icon on its own; no page here has one.
+    if (url.pathname === '/favicon.ico') {
+      response.writeHead(204, { 'Cache-Control': 'no-store' }).end();
+      return;
+    }
     const file = path.join(base, decodeURIComponent(url.pathname));
     if (!file.startsWith(base + path.sep)) {
       response.writeHead(403).end();
@@ -247,20 +252,24 @@ async function measurePage(browser, origin, pagePath) {
     session.on('Network.loadingFailed', finished);
 
     await page.goto(origin + '/' + pagePath, { waitUntil: 'domcontentloaded', timeout: 60000 });
-    await page.waitForFunction(() => performance.getEntriesByName('first-maze-frame').length > 0, {
-      polling: 100,
-      timeout: 60000,
-    });
+    await page
+      .waitForFunction(() => performance.getEntriesByName('first-maze-frame').length > 0, {
+        polling: 100,
+        timeout: 60000,
+      })
+      .catch((error) => {
+        throw new Error(`${pagePath} set no 'first-maze-frame' mark within 60 s (${error.message}); ${problems.join('; ')}`);
+      });
     // Whatever the page still fetches after its first frame counts too.
     const quietBy = Date.now() + 10000;
     while ((inFlight.size > 0 || Date.now() - lastActivity < 500) && Date.now() < quietBy) await sleep(50);
 
     const figures = await page.evaluate(() => {
       const navigation = performance.getEntriesByType('navigation')[0];
-      const resources = performance.getEntriesByType('resource').map((entry) => ({
-        name: entry.name,
-        body: entry.encodedBodySize,
-      }));
+      const resources = performance
+        .getEntriesByType('resource')
+        .filter((entry) => !entry.name.endsWith('/favicon.ico'))
+        .map((entry) => ({ name: entry.name, body: entry.encodedBodySize }));
       return {
         firstFrameMs: performance.getEntriesByName('first-maze-frame')[0].startTime,
         document: { name: navigation.name, body: navigation.encodedBodySize },
@@ -379,6 +388,10 @@ async function main() {
     row('first maze frame (ms)', figure('program', 'firstFrameMs'), figure('minimal', 'firstFrameMs'), 'ratio <= 1.25', 1);
     row('bytes loaded (bodies)', figure('program', 'bodyBytes'), figure('minimal', 'bodyBytes'), 'ratio <= 4', 0);
     row('bytes on the wire', figure('program', 'wireBytes'), figure('minimal', 'wireBytes'), '-', 0);
+    // Each run loads both pages back to back, so the ratio within a run is
+    // less at the mercy of whatever else the machine does meanwhile.
+    const paired = stats(results.program.map((r, i) => r.firstFrameMs / results.minimal[i].firstFrameMs));
+    console.log(`${'first frame, per run'.padEnd(24)} ${'ratio min / median / max'.padStart(61)} ${paired.median.toFixed(2).padStart(7)}  (${paired.min.toFixed(2)} / ${paired.median.toFixed(2)} / ${paired.max.toFixed(2)})`);
     for (const who of ['program', 'minimal']) {
       const files = results[who][0].files.map((f) => `${path.basename(new URL(f.name).pathname)} ${f.body}`);
       console.log(`${who} loads: ${files.join(', ')}`);
