@@ -269,20 +269,22 @@ async function measurePage(browser, origin, pagePath) {
       const resources = performance
         .getEntriesByType('resource')
         .filter((entry) => !entry.name.endsWith('/favicon.ico'))
-        .map((entry) => ({ name: entry.name, body: entry.encodedBodySize }));
+        .map((entry) => ({ name: entry.name, body: entry.encodedBodySize, end: entry.responseEnd }));
       return {
         firstFrameMs: performance.getEntriesByName('first-maze-frame')[0].startTime,
-        document: { name: navigation.name, body: navigation.encodedBodySize },
+        document: { name: navigation.name, body: navigation.encodedBodySize, end: navigation.responseEnd },
         resources,
       };
     });
     const files = [figures.document, ...figures.resources];
     const bodyBytes = files.reduce((sum, file) => sum + file.body, 0);
+    // When the last file the page needed before its first frame had arrived.
+    const loadedMs = Math.max(...files.filter((file) => file.end <= figures.firstFrameMs).map((file) => file.end));
 
     const screenshot = await page.screenshot({ type: 'png', clip: { x: 0, y: 0, width: WIDTH, height: HEIGHT } });
     const mazeProblem = checkMaze(decodePng(Buffer.from(screenshot)), WIDTH, HEIGHT);
     if (mazeProblem) problems.push(`the page does not show a perfect ${WIDTH}x${HEIGHT} maze: ${mazeProblem}`);
-    return { firstFrameMs: figures.firstFrameMs, bodyBytes, wireBytes, files, problems };
+    return { firstFrameMs: figures.firstFrameMs, loadedMs, bodyBytes, wireBytes, files, problems };
   } finally {
     await context.close();
   }
@@ -386,6 +388,7 @@ async function main() {
     console.log(`\n${`${options.runs} runs, min / median / max`.padEnd(24)} ${'program'.padStart(30)} ${'minimal'.padStart(30)} ${'ratio'.padStart(7)}  target`);
     const figure = (who, key) => stats(results[who].map((r) => r[key]));
     row('first maze frame (ms)', figure('program', 'firstFrameMs'), figure('minimal', 'firstFrameMs'), 'ratio <= 1.25', 1);
+    row('files loaded by (ms)', figure('program', 'loadedMs'), figure('minimal', 'loadedMs'), '-', 1);
     row('bytes loaded (bodies)', figure('program', 'bodyBytes'), figure('minimal', 'bodyBytes'), 'ratio <= 4', 0);
     row('bytes on the wire', figure('program', 'wireBytes'), figure('minimal', 'wireBytes'), '-', 0);
     // Each run loads both pages back to back, so the ratio within a run is

@@ -24,7 +24,15 @@
 # and for the desktop carve figures a Release build in build/ with the targets
 # carve_timer and maze_bench.
 #
-# Keeps each run's figures in $BUILD_WEB/measure_web.txt.
+# Keeps each run's figures in $BUILD_WEB/measure_web.txt. The page's load is
+# a few hundred milliseconds of mostly browser work, so other load on the
+# machine moves single runs by 2x either way: the minimal page against a copy
+# of itself came out between 0.8 and 1.0 in 10 runs on a busy machine, 1.00
+# in 20. Use 20 runs or more when the 1.25 limit is close.
+#
+# The same run against a copy of the minimal page, to see the noise:
+#   cp build-web/bench/web/minimal_webgl_maze.html build-web/bench/web/minimal_copy.html
+#   bench/web/measure_web.sh bench/web/minimal_copy.html 20
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 program=${1:-bin/carveLabyrinth.html}
