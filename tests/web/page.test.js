@@ -31,6 +31,9 @@ function countFrames() {
   }
 }
 
+// Exceptions nothing on the page caught.
+const pageErrors = (page) => page.lines.filter((line) => line.startsWith('pageerror: '));
+
 const counts = (page) => page.evaluate(() => ({...window.carveCounts}));
 const visibility = (page) => page.evaluate(() => document.visibilityState);
 
@@ -55,6 +58,7 @@ async function expectFatalError(page, textStart) {
   await sleep(2000);
   assert.deepEqual(await counts(page), before, 'frames after the error');
   assert.equal(before.draws, 0, 'nothing was drawn');
+  assert.deepEqual(pageErrors(page), [], 'uncaught exceptions');
 }
 
 runCases({
@@ -66,6 +70,7 @@ runCases({
     await waitForMaze(page, toolsDir, path.join(work, 'page.ppm'), MAZE.width, MAZE.height);
     const canvas = await page.$eval('canvas', (c) => ({width: c.width, height: c.height}));
     assert.deepEqual(canvas, MAZE, 'the drawing buffer has the window size');
+    assert.deepEqual(pageErrors(page), [], 'uncaught exceptions');
   },
 
   // A resizable window follows the viewport; the maze keeps its place and
