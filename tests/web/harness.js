@@ -53,7 +53,10 @@ async function serve(root) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: (page) => `http://127.0.0.1:${server.address().port}/${page}`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }
 
@@ -153,7 +156,7 @@ function runCases(cases) {
   }
   (async () => {
     const browser = await launch();
-    const cleanups = [() => browser.close()];
+    const servers = [];
     try {
       const context = {
         binDir,
@@ -163,7 +166,7 @@ function runCases(cases) {
         // A server over `root` (the bin directory by default), closed at the end.
         serve: async (root = binDir) => {
           const server = await serve(root);
-          cleanups.push(server.close);
+          servers.push(server);
           return server;
         },
       };
@@ -174,10 +177,16 @@ function runCases(cases) {
       console.error(`FAIL ${name}: ${error.stack || error}`);
       process.exitCode = 1;
     } finally {
-      for (const cleanup of cleanups.reverse()) {
-        await cleanup().catch(() => {});
+      // The browser first: its open connections would hold the servers.
+      const closed = browser.close().then(() => true, () => false);
+      if (!(await Promise.race([closed, sleep(20000).then(() => false)]))) {
+        browser.process()?.kill('SIGKILL');
+      }
+      for (const server of servers) {
+        await server.close();
       }
     }
+    process.exit(process.exitCode);
   })();
 }
 
