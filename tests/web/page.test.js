@@ -62,15 +62,21 @@ async function expectFatalError(page, textStart) {
 }
 
 runCases({
-  // The maze at the top-left, one texel per pixel, and black everywhere else.
+  // The maze at the top-left, one texel per device pixel, and black
+  // everywhere else; at two device pixels per CSS pixel the 800 x 600
+  // CSS-pixel window holds 1600 x 1200 drawing-buffer pixels.
   'maze-at-top-left': async ({browser, serve, toolsDir, work}) => {
     const server = await serve();
-    const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
-    await page.goto(server.url(PAGE));
-    await waitForMaze(page, toolsDir, path.join(work, 'page.ppm'), MAZE.width, MAZE.height);
-    const canvas = await page.$eval('canvas', (c) => ({width: c.width, height: c.height}));
-    assert.deepEqual(canvas, MAZE, 'the drawing buffer has the window size');
-    assert.deepEqual(pageErrors(page), [], 'uncaught exceptions');
+    for (const {ratio, width, height} of [{ratio: 1, width: 800, height: 600}, {ratio: 2, width: 1600, height: 1200}]) {
+      const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
+      await page.setViewport({...VIEWPORT, deviceScaleFactor: ratio});
+      await page.goto(server.url(PAGE));
+      await waitForMaze(page, toolsDir, path.join(work, `page-${ratio}.ppm`), width, height);
+      const canvas = await page.$eval('canvas', (c) => ({width: c.width, height: c.height}));
+      assert.deepEqual(canvas, {width, height}, `the drawing buffer at ${ratio} device pixels per CSS pixel`);
+      assert.deepEqual(pageErrors(page), [], 'uncaught exceptions');
+      await page.close();
+    }
   },
 
   // A resizable window follows the viewport; the maze keeps its place and
