@@ -19,22 +19,25 @@ public:
         failure_ = std::move(opening.failure);
     }
 
-    // Without a module the first lookup leaves its operation absent; the next
-    // one gives up.
     template <class F>
     void bind(F*& slot, const char* exportName) {
-        slot = nullptr;
+        slot = reinterpret_cast<F*>(lookup(exportName));
+    }
+
+private:
+    // Without a module the first lookup leaves its operation absent; the next
+    // one gives up. Kept out of line: it is called once per operation.
+    [[gnu::noinline]] void* lookup(const char* exportName) {
         if (!module_) {
             if (triedOnce_) {
                 throw Error("Could not load module " + fileName_ + " (" + exportName + ")", failure_);
             }
             triedOnce_ = true;
-            return;
+            return nullptr;
         }
-        slot = reinterpret_cast<F*>(findModuleExport(module_, exportName));
+        return findModuleExport(module_, exportName);
     }
 
-private:
     std::string fileName_;
     void* module_ = nullptr;
     std::string failure_;

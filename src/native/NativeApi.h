@@ -46,6 +46,9 @@
 
 #if defined(_WIN32)
 #define NATIVE_EXPORT extern "C" __declspec(dllexport)
+#elif defined(__EMSCRIPTEN__)
+// A WebAssembly side module exports what is marked used, and nothing else.
+#define NATIVE_EXPORT extern "C" __attribute__((used, visibility("default")))
 #else
 #define NATIVE_EXPORT extern "C" __attribute__((visibility("default")))
 #endif

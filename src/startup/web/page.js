@@ -33,3 +33,15 @@ Module['onAbort'] = (what) => carveShowError(String(what));
 
 // The exit status the desktop gives its parent process.
 Module['onExit'] = (status) => console.info('carveLabyrinth ended with status ' + status);
+
+// The program's end travels up its stack as an ExitStatus exception, which
+// ends up unhandled when the stack was resumed from a wait; the exit has been
+// reported above, so it is no error of the page.
+function carveIgnoreExit(event) {
+  const thrown = event.reason !== undefined ? event.reason : event.error;
+  if (thrown && thrown.name === 'ExitStatus') {
+    event.preventDefault();
+  }
+}
+window.addEventListener('unhandledrejection', carveIgnoreExit);
+window.addEventListener('error', carveIgnoreExit);

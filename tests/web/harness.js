@@ -1,0 +1,193 @@
+// What the browser tests share: a static server for the built pages, headless
+// Chromium driven through puppeteer-core, the page's console, screenshots
+// checked by the host build's mazecheck, and waiting for conditions.
+'use strict';
+
+const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch (error) {
+  console.error('puppeteer-core is missing: run `npm ci --prefix tests/web` first');
+  process.exit(1);
+}
+
+const CHROMIUM = process.env.CARVE_CHROMIUM || '/usr/bin/chromium';
+// Software WebGL: the machine that runs the tests has no GPU.
+const CHROMIUM_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+
+const MIME_TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.json': 'application/json',
+  '.png': 'image/png',
+};
+
+// Serves `root` on 127.0.0.1 at a free port: wasm must come over http with its
+// own MIME type for the browser to compile it as it streams.
+async function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const base = path.resolve(root);
+    const file = path.join(base, name);
+    if (!file.startsWith(base + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, data) => {
+      if (error) {
+        response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
+        return;
+      }
+      const type = MIME_TYPES[path.extname(file)] || 'application/octet-stream';
+      response.writeHead(200, {'Content-Type': type, 'Cache-Control': 'no-store'}).end(data);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: (page) => `http://127.0.0.1:${server.address().port}/${page}`,
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+  };
+}
+
+async function launch() {
+  return puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: CHROMIUM_ARGS,
+    protocolTimeout: 120000,
+  });
+}
+
+// A new page of the given CSS size, one device pixel per CSS pixel, with its
+// console lines collected in `page.lines` (and echoed for the test's log).
+async function newPage(browser, width, height) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(60000);
+  await page.setViewport({width, height, deviceScaleFactor: 1});
+  page.lines = [];
+  page.on('console', (message) => {
+    page.lines.push(message.text());
+    console.log(`console.${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => {
+    page.lines.push(`pageerror: ${error.message}`);
+    console.log(`pageerror: ${error.message}`);
+  });
+  return page;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Polls `condition` until it gives a true value, which is returned; the
+// machine may be busy, so the wait is long and the message says what was awaited.
+async function waitFor(what, condition, timeoutMs = 60000, intervalMs = 200) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await condition();
+    if (value) {
+      return value;
+    }
+    if (Date.now() > end) {
+      throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
+    }
+    await sleep(intervalMs);
+  }
+}
+
+function temporaryDirectory() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'carve-web-'));
+  process.on('exit', () => fs.rmSync(dir, {recursive: true, force: true}));
+  return dir;
+}
+
+// The page's viewport as a binary PPM file, the format mazecheck reads.
+async function screenshotPpm(page, file) {
+  const png = await page.screenshot({type: 'png'});
+  childProcess.execFileSync('convert', ['png:-', '-alpha', 'off', `ppm:${file}`], {input: png});
+  return file;
+}
+
+// mazecheck's verdict and one-line summary.
+function mazecheck(toolsDir, args) {
+  const run = childProcess.spawnSync(path.join(toolsDir, 'mazecheck'), args, {encoding: 'utf8'});
+  if (run.error) {
+    throw run.error;
+  }
+  assert.ok(run.status === 0 || run.status === 1, `mazecheck ${args.join(' ')}: ${run.stderr}`);
+  return {ok: run.status === 0, summary: (run.stdout + run.stderr).trim()};
+}
+
+// Screenshots until the top-left width x height shows a perfect maze with
+// black all around it, and returns that screenshot's file.
+async function waitForMaze(page, toolsDir, file, width, height) {
+  let last = 'no screenshot yet';
+  try {
+    await waitFor('a perfect maze on the page', async () => {
+      await screenshotPpm(page, file);
+      const verdict = mazecheck(toolsDir, [file, String(width), String(height)]);
+      last = verdict.summary;
+      return verdict.ok;
+    }, 90000, 500);
+  } catch (error) {
+    throw new Error(`${error.message}; mazecheck said: ${last}`);
+  }
+  return file;
+}
+
+// Runs the case named on the command line from `cases` (name -> async
+// function(context)), with a browser and a server over the bin directory;
+// exits 0 when it passes.
+function runCases(cases) {
+  const [binDir, toolsDir, name] = process.argv.slice(2);
+  if (!binDir || !toolsDir || !cases[name]) {
+    console.error(`usage: ${path.basename(process.argv[1])} <bin dir> <host tools dir> <${Object.keys(cases).join('|')}>`);
+    process.exit(2);
+  }
+  (async () => {
+    const browser = await launch();
+    const servers = [];
+    try {
+      const context = {
+        binDir,
+        toolsDir,
+        browser,
+        work: temporaryDirectory(),
+        // A server over `root` (the bin directory by default), closed at the end.
+        serve: async (root = binDir) => {
+          const server = await serve(root);
+          servers.push(server);
+          return server;
+        },
+      };
+      await cases[name](context);
+      console.log(`PASS ${name}`);
+      process.exitCode = 0;
+    } catch (error) {
+      console.error(`FAIL ${name}: ${error.stack || error}`);
+      process.exitCode = 1;
+    } finally {
+      // The browser first: its open connections would hold the servers.
+      const closed = browser.close().then(() => true, () => false);
+      if (!(await Promise.race([closed, sleep(20000).then(() => false)]))) {
+        browser.process()?.kill('SIGKILL');
+      }
+      for (const server of servers) {
+        await server.close();
+      }
+    }
+    process.exit(process.exitCode);
+  })();
+}
+
+module.exports = {assert, mazecheck, newPage, runCases, screenshotPpm, sleep, waitFor, waitForMaze};

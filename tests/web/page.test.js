@@ -1,0 +1,166 @@
+// carveLabyrinth's page as a visitor's browser shows it: the maze, the page
+// around it, hiding the page, and the error dialog when the program cannot run.
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const {assert, mazecheck, newPage, runCases, screenshotPpm, sleep, waitFor, waitForMaze} = require('./harness');
+
+const PAGE = 'carveLabyrinth.html';
+const MAZE = {width: 800, height: 600};
+// Larger than the window, so the screenshot shows the page around the canvas.
+const VIEWPORT = {width: 1000, height: 700};
+
+// Counts, from before the page's own scripts run, the animation-frame
+// callbacks the browser makes and the draw calls the program makes (a frame
+// of the program draws the maze once).
+function countFrames() {
+  window.carveCounts = {animationFrames: 0, draws: 0};
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) =>
+    request((time) => {
+      window.carveCounts.animationFrames++;
+      callback(time);
+    });
+  for (const name of ['drawArrays', 'drawElements']) {
+    const draw = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function (...args) {
+      window.carveCounts.draws++;
+      return draw.apply(this, args);
+    };
+  }
+}
+
+// Exceptions nothing on the page caught.
+const pageErrors = (page) => page.lines.filter((line) => line.startsWith('pageerror: '));
+
+const counts = (page) => page.evaluate(() => ({...window.carveCounts}));
+const visibility = (page) => page.evaluate(() => document.visibilityState);
+
+// The error dialog's caption and text once it is open.
+async function errorDialog(page) {
+  await page.waitForSelector('dialog#error[open]', {timeout: 90000});
+  return page.evaluate(() => ({
+    caption: document.getElementById('error-caption').textContent,
+    text: document.getElementById('error-text').textContent,
+  }));
+}
+
+// A fatal error: the dialog shows it, the console has it, the program ends
+// with a failure status, and no frame runs after it.
+async function expectFatalError(page, textStart) {
+  const dialog = await errorDialog(page);
+  assert.equal(dialog.caption, 'Error');
+  assert.ok(dialog.text.startsWith(textStart), `dialog text: ${JSON.stringify(dialog.text)}`);
+  assert.ok(page.lines.includes(dialog.text), 'the console has the dialog text');
+  await waitFor('the exit status', () => page.lines.includes('carveLabyrinth ended with status 1'));
+  const before = await counts(page);
+  await sleep(2000);
+  assert.deepEqual(await counts(page), before, 'frames after the error');
+  assert.equal(before.draws, 0, 'nothing was drawn');
+  assert.deepEqual(pageErrors(page), [], 'uncaught exceptions');
+}
+
+runCases({
+  // The maze at the top-left, one texel per device pixel, and black
+  // everywhere else; at two device pixels per CSS pixel the 800 x 600
+  // CSS-pixel window holds 1600 x 1200 drawing-buffer pixels.
+  'maze-at-top-left': async ({browser, serve, toolsDir, work}) => {
+    const server = await serve();
+    for (const {ratio, width, height} of [{ratio: 1, width: 800, height: 600}, {ratio: 2, width: 1600, height: 1200}]) {
+      const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
+      await page.setViewport({...VIEWPORT, deviceScaleFactor: ratio});
+      await page.goto(server.url(PAGE));
+      await waitForMaze(page, toolsDir, path.join(work, `page-${ratio}.ppm`), width, height);
+      const canvas = await page.$eval('canvas', (c) => ({width: c.width, height: c.height}));
+      assert.deepEqual(canvas, {width, height}, `the drawing buffer at ${ratio} device pixels per CSS pixel`);
+      assert.deepEqual(pageErrors(page), [], 'uncaught exceptions');
+      await page.close();
+    }
+  },
+
+  // A resizable window follows the viewport; the maze keeps its place and
+  // size and the grown part is black.
+  'maze-stays-when-viewport-grows': async ({browser, serve, toolsDir, work}) => {
+    const server = await serve();
+    const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
+    await page.goto(server.url(PAGE));
+    const before = await waitForMaze(page, toolsDir, path.join(work, 'before.ppm'), MAZE.width, MAZE.height);
+    await page.setViewport({width: 1200, height: 900, deviceScaleFactor: 1});
+    await waitFor('the canvas to fill the viewport', () =>
+      page.$eval('canvas', (c) => c.width === 1200 && c.height === 900));
+    const after = path.join(work, 'after.ppm');
+    await waitFor('the same maze over black at the new size', async () => {
+      await screenshotPpm(page, after);
+      return mazecheck(toolsDir, [after, String(MAZE.width), String(MAZE.height)]).ok &&
+        mazecheck(toolsDir, ['--compare', before, after, String(MAZE.width), String(MAZE.height)]).ok;
+    }, 60000, 500);
+  },
+
+  'each-load-carves-another-maze': async ({browser, serve, toolsDir, work}) => {
+    const server = await serve();
+    const shots = [];
+    for (const name of ['first.ppm', 'second.ppm']) {
+      const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
+      await page.goto(server.url(PAGE));
+      shots.push(await waitForMaze(page, toolsDir, path.join(work, name), MAZE.width, MAZE.height));
+      await page.close();
+    }
+    const same = mazecheck(toolsDir, ['--compare', ...shots, String(MAZE.width), String(MAZE.height)]);
+    assert.ok(!same.ok, `two loads showed the same maze: ${same.summary}`);
+  },
+
+  // A page another tab covers is hidden: the program draws no frame until it
+  // is shown again.
+  'no-frames-while-hidden': async ({browser, serve, toolsDir, work}) => {
+    const server = await serve();
+    const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
+    await page.evaluateOnNewDocument(countFrames);
+    await page.goto(server.url(PAGE));
+    await waitForMaze(page, toolsDir, path.join(work, 'page.ppm'), MAZE.width, MAZE.height);
+    const visibleDraws = (await counts(page)).draws;
+    await waitFor('frames while visible', async () => (await counts(page)).draws > visibleDraws + 2);
+
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await waitFor('the page to be hidden', async () => (await visibility(page)) === 'hidden');
+    // A frame already on its way when the page was hidden may still come.
+    await sleep(1000);
+    const hidden = await counts(page);
+    await sleep(3000);
+    assert.deepEqual(await counts(page), hidden, 'frames while hidden');
+
+    await other.close();
+    await page.bringToFront();
+    await waitFor('the page to be visible', async () => (await visibility(page)) === 'visible');
+    await waitFor('frames to resume', async () => (await counts(page)).draws > hidden.draws + 2);
+  },
+
+  // The page without its module beside it.
+  'missing-module-shows-error': async ({browser, serve, binDir, work}) => {
+    const root = path.join(work, 'bin');
+    fs.cpSync(binDir, root, {recursive: true, filter: (file) => path.basename(file) !== 'nativelayer.wasm'});
+    const server = await serve(root);
+    const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
+    await page.evaluateOnNewDocument(countFrames);
+    await page.goto(server.url(PAGE));
+    await expectFatalError(page, 'Could not load module nativelayer.wasm');
+  },
+
+  // The real browser's compiler refuses the vertex shader: its source is
+  // replaced, as it is handed over, by text that is no GLSL.
+  'shader-error-shows-error': async ({browser, serve}) => {
+    const server = await serve();
+    const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
+    await page.evaluateOnNewDocument(countFrames);
+    await page.evaluateOnNewDocument(() => {
+      const shaderSource = WebGLRenderingContext.prototype.shaderSource;
+      WebGLRenderingContext.prototype.shaderSource = function (shader, source) {
+        const vertex = this.getShaderParameter(shader, this.SHADER_TYPE) === this.VERTEX_SHADER;
+        return shaderSource.call(this, shader, vertex ? 'this is not a shader' : source);
+      };
+    });
+    await page.goto(server.url(PAGE));
+    await expectFatalError(page, 'Error compiling vertex shader');
+  },
+});
