@@ -1,0 +1,150 @@
+// The program's page with each kind of render context: WebGL (no parameter),
+// a 2D canvas (?context=canvas) and a page element (?context=dom), loaded by
+// headless Chromium (SwiftShader WebGL) from a server on 127.0.0.1 in
+// alternating order, each load in a fresh browser context. For each:
+//   - the first maze frame: the page's 'first-frame' performance mark, in ms
+//     from navigation start (WebGL marks its first buffer swap, the 2D canvas
+//     and the element the end of their first frame's drawing);
+//   - the idle main thread: Chromium's TaskDuration and ScriptDuration
+//     (Performance.getMetrics) over `idle` seconds once the maze is shown,
+//     in ms per second.
+// Then the carve into a CANVAS image against a DATA one (carve_kinds), in the
+// browser and in node. Prints min / median / max.
+//
+// Usage (from the source tree, after the web build):
+//   npm ci --prefix tests/web
+//   NODE_PATH=tests/web/node_modules node bench/web/measure_contexts.cjs [build-web] [loads=5] [idle seconds=5] [carve runs=31]
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const {spawnSync} = require('node:child_process');
+const puppeteer = require('puppeteer-core');
+
+const [root = 'build-web', loadsText = '5', idleText = '5', carveText = '31'] = process.argv.slice(2);
+const LOADS = Number(loadsText);
+const IDLE_S = Number(idleText);
+const CARVE_RUNS = Number(carveText);
+const CONTEXTS = [
+  {name: 'WebGL', query: ''},
+  {name: 'canvas', query: '?context=canvas'},
+  {name: 'DOM', query: '?context=dom'},
+];
+
+function serve(dir) {
+  const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+  const base = fs.realpathSync(dir);
+  const server = http.createServer((request, response) => {
+    const file = path.join(base, decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname));
+    if (!file.startsWith(base + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, body) => {
+      if (error) {
+        response.writeHead(404, {'Cache-Control': 'no-store'}).end();
+        return;
+      }
+      response.writeHead(200, {
+        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-store',
+      }).end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function summary(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const n = sorted.length;
+  const median = n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+  return `min=${sorted[0].toFixed(1)} median=${median.toFixed(1)} max=${sorted[n - 1].toFixed(1)}`;
+}
+
+async function metrics(session) {
+  const {metrics: list} = await session.send('Performance.getMetrics');
+  const value = (name) => list.find((metric) => metric.name === name).value;
+  return {task: value('TaskDuration'), script: value('ScriptDuration')};
+}
+
+// One load: the first-frame mark, then the main thread's work while idle.
+async function measureLoad(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({width: 1000, height: 700, deviceScaleFactor: 1});
+    await page.setCacheEnabled(false);
+    await page.goto(url);
+    const firstFrame = await page.waitForFunction(
+      () => performance.getEntriesByName('first-frame').map((entry) => entry.startTime)[0],
+      {timeout: 60000, polling: 50});
+    const firstFrameMs = await firstFrame.jsonValue();
+    const session = await page.createCDPSession();
+    await session.send('Performance.enable', {timeDomain: 'threadTicks'});
+    await sleep(1000);
+    const before = await metrics(session);
+    await sleep(IDLE_S * 1000);
+    const after = await metrics(session);
+    return {
+      firstFrameMs,
+      taskMsPerS: ((after.task - before.task) * 1000) / IDLE_S,
+      scriptMsPerS: ((after.script - before.script) * 1000) / IDLE_S,
+    };
+  } finally {
+    await context.close();
+  }
+}
+
+(async () => {
+  const server = await serve(root);
+  const url = (page) => `http://127.0.0.1:${server.address().port}/${page}`;
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CARVE_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+  try {
+    const results = Object.fromEntries(CONTEXTS.map(({name}) => [name, []]));
+    for (let load = 0; load < LOADS; ++load) {
+      // Each round starts with another context, so none always goes first.
+      for (let k = 0; k < CONTEXTS.length; ++k) {
+        const {name, query} = CONTEXTS[(load + k) % CONTEXTS.length];
+        const result = await measureLoad(browser, url(`bin/carveLabyrinth.html${query}`));
+        results[name].push(result);
+        console.log(`load ${load + 1} ${name}: first frame ${result.firstFrameMs.toFixed(1)} ms, idle task ` +
+          `${result.taskMsPerS.toFixed(2)} ms/s, script ${result.scriptMsPerS.toFixed(2)} ms/s`);
+      }
+    }
+    console.log(`\nover ${LOADS} loads each (viewport 1000 x 700, one device pixel per CSS pixel):`);
+    for (const {name} of CONTEXTS) {
+      const list = results[name];
+      console.log(`${name.padEnd(6)} first frame ms: ${summary(list.map((r) => r.firstFrameMs))}`);
+      console.log(`${name.padEnd(6)} idle main-thread task ms/s: ${summary(list.map((r) => r.taskMsPerS))}; ` +
+        `script ms/s: ${summary(list.map((r) => r.scriptMsPerS))}`);
+    }
+
+    console.log('');
+    const page = await browser.newPage();
+    const lines = [];
+    page.on('console', (message) => lines.push(message.text()));
+    await page.goto(url(`bench/web/carve_kinds.html?${CARVE_RUNS}`));
+    // Four figures in a browser, or a line saying why there are none.
+    for (const end = Date.now() + 120000; Date.now() < end;) {
+      if (lines.filter((line) => line.startsWith('carve_kinds:')).length >= 4) break;
+      await sleep(200);
+    }
+    console.log(lines.filter((line) => line.startsWith('carve_kinds:')).join('\n') || 'carve_kinds: no figures from the browser');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  const node = spawnSync(process.execPath, ['--no-experimental-fetch', path.join(root, 'bench/web/carve_kinds.js'), String(CARVE_RUNS)],
+    {encoding: 'utf8'});
+  process.stdout.write(node.stdout + node.stderr);
+})().catch((error) => {
+  console.error(`measure_contexts: ${error.stack || error}`);
+  process.exitCode = 1;
+});
