@@ -61,6 +61,7 @@ EM_JS(void, jsReportNoWebGL, (const char* reason), {
 EM_JS(void, jsMarkFirstFrame, (), { performance.mark("first-frame"); });
 
 EM_JS(int, jsOpenPageCanvas, (), {
+    if (typeof document === "undefined") return 0;
     var canvas = document.querySelector("#canvas");
     var context = canvas ? canvas.getContext("2d") : null;
     if (!context) return 0;
@@ -104,6 +105,7 @@ EM_JS(void, jsRedraw, (int id), {
 });
 
 EM_JS(int, jsOpenPageElement, (), {
+    if (typeof document === "undefined") return 0;
     var canvas = document.querySelector("#canvas");
     if (!canvas) return 0;
     var element = document.createElement("div");
@@ -191,7 +193,7 @@ void markFirstFrame() {
 
 WebCanvasRenderContext::WebCanvasRenderContext() : element_(openPageCanvas()) {
     if (element_ == 0) {
-        throw Error("Could not create renderer: the page canvas gives no 2D drawing context");
+        throw Error("Could not create renderer: the page has no canvas that gives a 2D drawing context");
     }
     // Before every other listener: what they draw on the resized canvas comes on top.
     Window::onWindowResize.add({this, &WebCanvasRenderContext::redraw}, false, INT_MAX);
