@@ -9,7 +9,7 @@ linux_pkgs=(
   cmake g++ pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libopenal-dev libgl-dev libx11-dev libxtst-dev
-  libgl1-mesa-dri libegl-mesa0 libgles-dev
+  libgl1-mesa-dri libegl-mesa0 libgles-dev zlib1g-dev
   xvfb xauth x11-utils xdotool imagemagick xfonts-base
 )
 # Wine's 32-bit side draws through the host's Mesa: its i386 GL and X libraries.
