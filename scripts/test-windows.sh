@@ -8,18 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh all
+scripts/build-windows.sh
 jobs=$(nproc)
 build=build-windows
-host=build-windows-host
-
-# The host's own tools: the window tests look at the X server with xwin and
-# mazecheck, and maze_icon draws the program's icon for the cross build.
-cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release -DCARVE_BUILD_BENCH=OFF
-cmake --build "$host" -j "$jobs" --target xwin mazecheck maze_icon
-
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DCARVE_HOST_TOOLS_DIR="$PWD/$host/tests/tools" -DCARVE_HOST_MAZE_ICON="$PWD/$host/tools/maze_icon"
-cmake --build "$build" -j "$jobs"
 
 tests/tools/with-xvfb.sh tests/windows/wine-session.sh bash -c "
   set -e

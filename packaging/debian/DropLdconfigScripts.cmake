@@ -1,0 +1,27 @@
+# Run by cpack after the packages are made (CPACK_POST_BUILD_SCRIPTS).
+#
+# CPack gives a package maintainer scripts that run ldconfig whenever a
+# shared object lies anywhere under /usr/lib, even in a private folder such
+# as /usr/lib/carveLabyrinth, which ldconfig never reads. They do nothing for
+# this package but keep it in dpkg's "config-files" state after `dpkg -r`, so
+# the package is rebuilt without them.
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT package MATCHES "\\.deb$")
+    continue()
+  endif()
+  get_filename_component(directory ${package} DIRECTORY)
+  set(tree ${directory}/unpacked-deb)
+  file(REMOVE_RECURSE ${tree})
+  execute_process(COMMAND dpkg-deb -R ${package} ${tree} COMMAND_ERROR_IS_FATAL ANY)
+  foreach(script postinst postrm)
+    file(READ ${tree}/DEBIAN/${script} text)
+    string(REGEX REPLACE "#!/bin/sh\n\nset -e\n\nif \\[ \"\\$1\" = \"(configure|remove)\" \\]; then\n\tldconfig\nfi\n?" "" rest "${text}")
+    if(NOT rest STREQUAL "")
+      message(FATAL_ERROR "${script} does more than run ldconfig:\n${text}")
+    endif()
+    file(REMOVE ${tree}/DEBIAN/${script})
+  endforeach()
+  execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip -b ${tree} ${package}
+    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  file(REMOVE_RECURSE ${tree})
+endforeach()
