@@ -48,8 +48,10 @@ windows() {
 }
 
 # --- the web page -----------------------------------------------------------
-# The web build puts the page and everything it loads in build-web/bin; the
-# zip holds that folder as carveLabyrinth-<version>-web/.
+# The web build puts the page and everything it loads in build-web/bin, beside
+# the test pages and the text demo; the zip holds the page's four files, the
+# README and the licence in carveLabyrinth-<version>-web/, ready for any
+# static web server.
 web() {
   local name=carveLabyrinth-${version}-web
   if [ ! -d build-web/bin ]; then
@@ -59,7 +61,8 @@ web() {
   fi
   local stage
   stage=$(mktemp -d)
-  cp -a build-web/bin "$stage/$name"
+  mkdir "$stage/$name"
+  cp build-web/bin/carveLabyrinth.{html,js,wasm} build-web/bin/nativelayer.wasm README.md LICENSE "$stage/$name/"
   rm -f "$out/$name.zip"
   (cd "$stage" && zip -qrX "$out/$name.zip" "$name")
   rm -rf "$stage"
