@@ -18,3 +18,6 @@ add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)
 # when ctest runs them (through Wine), not after linking.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine-run.sh)
+
+# The program's icon, manifest and version (packaging/windows).
+enable_language(RC)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on a Debian 12 machine.
+# Installs what building, running, testing and packaging need on a Debian 12 machine.
 # Usage: install-deps.sh [linux|windows|web|all]   (default: all)
 set -euo pipefail
 
@@ -9,8 +9,9 @@ linux_pkgs=(
   cmake g++ pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libopenal-dev libgl-dev libx11-dev libxtst-dev
-  libgl1-mesa-dri libegl-mesa0 libgles-dev
+  libgl1-mesa-dri libegl-mesa0 libgles-dev zlib1g-dev
   xvfb xauth x11-utils xdotool imagemagick xfonts-base
+  dpkg-dev lintian desktop-file-utils file zip unzip
 )
 # Wine's 32-bit side draws through the host's Mesa: its i386 GL and X libraries.
 windows_pkgs=(

@@ -8,17 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh all
+scripts/build-windows.sh
 jobs=$(nproc)
 build=build-windows
-host=build-windows-host
-
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DCARVE_HOST_TOOLS_DIR="$PWD/$host/tests/tools"
-cmake --build "$build" -j "$jobs"
-
-# The window tests look at the X server with the host's own tools.
-cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release -DCARVE_BUILD_BENCH=OFF
-cmake --build "$host" -j "$jobs" --target xwin mazecheck
 
 tests/tools/with-xvfb.sh tests/windows/wine-session.sh bash -c "
   set -e

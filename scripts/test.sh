@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything and runs every test:
 # the optimised build with all tests, the unit tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the web page (unit
-# tests under node, the page in headless Chromium), then the Windows program
-# under Wine.
+# tests under node, the page in headless Chromium), the Windows program under
+# Wine, and last the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,3 +24,14 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 
 scripts/test-web.sh
 scripts/test-windows.sh
+
+# The packages, made from the builds above and used as a user would: the
+# Debian package installed, run and removed with dpkg; the tar.gz unpacked
+# and run; the Windows zip unpacked into a fresh Wine prefix and run, also on
+# a display scaled to 150 %.
+scripts/package.sh all
+version=$(sed -n 's/^project(carveLabyrinth VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
+tests/tools/with-xvfb.sh tests/packaging/deb-package.sh "dist/carvelabyrinth_${version}_amd64.deb" build/tests/tools "$version"
+tests/tools/with-xvfb.sh tests/packaging/linux-archive.sh "dist/carveLabyrinth-${version}-linux-x86_64.tar.gz" build/tests/tools
+tests/tools/with-xvfb.sh tests/windows/wine-session.sh \
+  tests/packaging/windows-zip.sh "dist/carveLabyrinth-${version}-win32.zip" build-windows-host/tests/tools

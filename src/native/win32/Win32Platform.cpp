@@ -11,6 +11,16 @@ namespace {
 
 bool timerResolutionRaised = false;
 
+// The program's icon at one of the system's icon sizes: its icon resource 1,
+// the one the shell shows for the file, or the system's application icon
+// when it has none.
+HICON programIcon(int widthMetric, int heightMetric) {
+    auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                              GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric),
+                                              LR_DEFAULTCOLOR | LR_SHARED));
+    return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
 bool registerWindowClass() {
     static bool registered = false;
     if (registered) {
@@ -23,7 +33,8 @@ bool registerWindowClass() {
     windowClass.lpfnWndProc = windowProcedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hIcon = programIcon(SM_CXICON, SM_CYICON);
+    windowClass.hIconSm = programIcon(SM_CXSMICON, SM_CYSMICON);
     windowClass.lpszClassName = WINDOW_CLASS;
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
         return failSystem("RegisterClassEx");
