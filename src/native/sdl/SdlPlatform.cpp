@@ -1,8 +1,7 @@
 // The platform hooks over SDL2 (windows, events, GL contexts) and OpenAL Soft.
-#include <alc.h>
-
 #include <algorithm>
 
+#include "LinkedOpenAl.h"
 #include "SdlPlatform.h"
 #include "XErrorTrap.h"
 
@@ -87,20 +86,6 @@ SDL_GLContext createContextWithFallback(SDL_Window* window, XErrorTrap& xErrors)
     }
     return fail("%s", gles2Failure);
 }
-
-ALCdevice* asDevice(void* handle) { return static_cast<ALCdevice*>(handle); }
-ALCcontext* asContext(void* handle) { return static_cast<ALCcontext*>(handle); }
-
-const AudioFunctions OPENAL_SOFT = {
-    [](const char* name) -> void* { return alcOpenDevice(name); },
-    [](void* device, const int* attributes) -> void* { return alcCreateContext(asDevice(device), attributes); },
-    [](void* context) { return alcMakeContextCurrent(asContext(context)) == ALC_TRUE; },
-    [](void* context) { alcProcessContext(asContext(context)); },
-    []() -> void* { return alcGetCurrentContext(); },
-    [](void* context) -> void* { return alcGetContextsDevice(asContext(context)); },
-    [](void* context) { alcDestroyContext(asContext(context)); },
-    [](void* device) { return alcCloseDevice(asDevice(device)) == ALC_TRUE; },
-};
 
 }  // namespace
 }  // namespace nativelayer::sdl
@@ -252,7 +237,7 @@ void* glProc(const char* name) {
 
 const AudioFunctions* audio() {
     quietAudioLibraries();
-    return &sdl::OPENAL_SOFT;
+    return &linkedopenal::FUNCTIONS;
 }
 
 }  // namespace nativelayer::platform

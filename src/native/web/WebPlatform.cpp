@@ -1,29 +1,15 @@
 // The platform hooks over the browser: the page's canvas, WebGL 1.0 and
 // Emscripten's OpenAL over Web Audio.
-#include <AL/alc.h>
 #include <emscripten/emscripten.h>
 
 #include <cmath>
 #include <cstdio>
 
+#include "LinkedOpenAl.h"
 #include "WebPlatform.h"
 
 namespace nativelayer::web {
 namespace {
-
-ALCdevice* asDevice(void* device) { return static_cast<ALCdevice*>(device); }
-ALCcontext* asContext(void* context) { return static_cast<ALCcontext*>(context); }
-
-const AudioFunctions WEB_AUDIO = {
-    [](const char* name) -> void* { return alcOpenDevice(name); },
-    [](void* device, const int* attributes) -> void* { return alcCreateContext(asDevice(device), attributes); },
-    [](void* context) { return alcMakeContextCurrent(asContext(context)) == ALC_TRUE; },
-    [](void* context) { alcProcessContext(asContext(context)); },
-    []() -> void* { return alcGetCurrentContext(); },
-    [](void* context) -> void* { return alcGetContextsDevice(asContext(context)); },
-    [](void* context) { alcDestroyContext(asContext(context)); },
-    [](void* device) { return alcCloseDevice(asDevice(device)) == ALC_TRUE; },
-};
 
 EmscriptenWebGLContextAttributes contextAttributes(int flags) {
     EmscriptenWebGLContextAttributes attributes;
@@ -193,7 +179,7 @@ bool hasCurrentContext() {
 }
 
 const AudioFunctions* audio() {
-    return &web::WEB_AUDIO;
+    return &linkedopenal::FUNCTIONS;
 }
 
 }  // namespace nativelayer::platform
