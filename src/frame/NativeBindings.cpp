@@ -11,13 +11,8 @@ std::exception_ptr pendingCallbackError;
 
 class Binder {
 public:
-    // The module is opened once, before the first lookup; on a web page that
-    // is where the program waits for it to arrive.
-    explicit Binder(std::string fileName) : fileName_(std::move(fileName)) {
-        ModuleOpening opening = openNativeModule(fileName_);
-        module_ = opening.module;
-        failure_ = std::move(opening.failure);
-    }
+    Binder(std::string fileName, ModuleOpening opening)
+        : fileName_(std::move(fileName)), module_(opening.module), failure_(std::move(opening.failure)) {}
 
     template <class F>
     void bind(F*& slot, const char* exportName) {
@@ -65,7 +60,9 @@ void bindNativeOperations() { bindNativeOperations(moduleFileName()); }
 
 void bindNativeOperations(const std::string& fileName) {
     bindings = Bindings{};
-    Binder binder(fileName);
+    // Opened once, before the first lookup; on a web page the program waits
+    // here for the module to arrive.
+    Binder binder(fileName, openNativeModule(fileName));
 #define CARVE_BIND(ret, name, params, args) binder.bind(bindings.name, "native_" #name);
     NATIVE_OPERATIONS(CARVE_BIND)
 #undef CARVE_BIND
