@@ -117,12 +117,13 @@ void Renderer::flip() {
 #if defined(__EMSCRIPTEN__)
     // A 2D canvas or a page element shows what it got as soon as the
     // browser's frame ends; there is no buffer to swap.
-    if (contextType != RenderContextType::OPENGL) {
-        webpage::markFirstFrame();
-        return;
+    if (contextType == RenderContextType::OPENGL) {
+        native::renderer_flip(handle);
     }
-#endif
+    webpage::markFirstFrame();
+#else
     native::renderer_flip(handle);
+#endif
 }
 
 void Renderer::render() {

@@ -45,7 +45,8 @@ RenderContextType requestedContextType();
 void reportNoWebGL(const std::string& reason);
 
 // Marks the page's first shown frame on its performance timeline
-// ("first-frame"), once, as the WebGL module marks its first buffer swap.
+// ("first-frame"), once, whatever the context: start-up can be measured
+// from outside without a cost to the page.
 void markFirstFrame();
 
 }  // namespace webpage

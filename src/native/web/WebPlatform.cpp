@@ -153,15 +153,8 @@ void makeCurrent(Renderer& renderer) {
     }
 }
 
-// The browser shows what was drawn once the animation frame ends. The first
-// frame is marked on the page's performance timeline ("first-frame"), where
-// start-up can be measured from outside without a cost to the page.
+// The browser shows what was drawn once the animation frame ends.
 bool swapBuffers(Renderer&) {
-    static bool marked = false;
-    if (!marked) {
-        marked = true;
-        emscripten_run_script("performance.mark('first-frame')");
-    }
     return true;
 }
 
