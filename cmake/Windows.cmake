@@ -1,15 +1,24 @@
-# Settings for the 32-bit Windows build (MinGW-w64, see cmake/mingw-w64-i686.cmake).
+# Settings for the Windows builds (MinGW-w64): the 32-bit program
+# (cmake/mingw-w64-i686.cmake) and the 64-bit one (cmake/mingw-w64-x86_64.cmake).
 
 # The program and its module must run on a bare Windows: the C and C++
 # run-times and winpthread are linked into each of the two files.
 add_link_options(-static -static-libgcc -static-libstdc++)
-# A 32-bit program gets 4 GiB of address space on 64-bit Windows only when it
-# says it can take addresses past 2 GiB.
-string(APPEND CMAKE_EXE_LINKER_FLAGS " -Wl,--large-address-aware")
-# SSE2 arithmetic, as on x86-64, instead of the x87 unit's wider intermediates:
-# float results then match the Linux build bit for bit. Every processor that
-# runs Windows 8 or later has SSE2.
-add_compile_options(-msse2 -mfpmath=sse)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # The manifest's processorArchitecture and the zip's name.
+  set(CARVE_WINDOWS_ARCHITECTURE x86)
+  set(CARVE_WINDOWS_PACKAGE win32)
+  # A 32-bit program gets 4 GiB of address space on 64-bit Windows only when it
+  # says it can take addresses past 2 GiB.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -Wl,--large-address-aware")
+  # SSE2 arithmetic, as on x86-64, instead of the x87 unit's wider intermediates:
+  # float results then match the Linux build bit for bit. Every processor that
+  # runs Windows 8 or later has SSE2.
+  add_compile_options(-msse2 -mfpmath=sse)
+else()
+  set(CARVE_WINDOWS_ARCHITECTURE amd64)
+  set(CARVE_WINDOWS_PACKAGE win64)
+endif()
 # Windows 7 is the oldest system the program looks for; the headers then
 # hide nothing it uses.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)

@@ -13,12 +13,24 @@ linux_pkgs=(
   xvfb xauth x11-utils xdotool imagemagick xfonts-base
   dpkg-dev lintian desktop-file-utils file zip unzip
 )
-# Wine's 32-bit side draws through the host's Mesa: its i386 GL and X libraries.
+# Both Windows programs are cross-built on any x86_64 host, and the 64-bit one
+# runs under Wine's 64-bit side, which draws through the host's Mesa.
 windows_pkgs=(
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
+  libgl1 libgl1-mesa-dri libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxfixes3 libxxf86vm1
+)
+# Wine's 32-bit side, with its i386 GL and X libraries, only where the host
+# runs 32-bit programs at all: many x86_64 kernels do not.
+windows32_pkgs=(
+  wine32
   libgl1:i386 libgl1-mesa-dri:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386
   libxcursor1:i386 libxinerama1:i386 libxfixes3:i386 libxxf86vm1:i386
 )
+windows32=
+if "$(dirname "$0")/runs-32bit.sh"; then
+  windows32=1
+  windows_pkgs+=("${windows32_pkgs[@]}")
+fi
 # The web build: Emscripten with its prebuilt system libraries, node to run
 # the tests, GoogleTest's sources to build for WebAssembly, and Chromium with
 # npm for the page's tests. A machine whose Node.js comes with its own npm
@@ -46,7 +58,8 @@ case "$want" in
   *) echo "install-deps.sh: unknown set '$want'" >&2; exit 2 ;;
 esac
 
-if { [ "$want" = windows ] || [ "$want" = all ]; } && ! dpkg --print-foreign-architectures | grep -qx i386; then
+if { [ "$want" = windows ] || [ "$want" = all ]; } && [ -n "$windows32" ] &&
+  ! dpkg --print-foreign-architectures | grep -qx i386; then
   sudo_if_needed dpkg --add-architecture i386
   need_update=1
 fi

@@ -2,8 +2,9 @@
 # Makes the packages, with CPack, into dist/:
 #   linux     carvelabyrinth_<version>_amd64.deb and
 #             carveLabyrinth-<version>-linux-x86_64.tar.gz, from the Release build in build/
-#   windows   carveLabyrinth-<version>-win32.zip (program, module, README, LICENSE
-#             in one folder), from build-windows/
+#   windows   carveLabyrinth-<version>-win32.zip and carveLabyrinth-<version>-win64.zip
+#             (program, module, README, LICENSE in one folder), from
+#             build-windows/ and build-windows64/
 #   web       carveLabyrinth-<version>-web.zip of the web page's folder build-web/bin
 # Each build is brought up to date first (configured as scripts/test.sh does
 # when it is missing); the web build is left as it is.
@@ -45,6 +46,7 @@ windows() {
   scripts/install-deps.sh windows
   scripts/build-windows.sh
   pack build-windows "carveLabyrinth-${version}-win32.zip"
+  pack build-windows64 "carveLabyrinth-${version}-win64.zip"
 }
 
 # --- the web page -----------------------------------------------------------

@@ -27,11 +27,18 @@ scripts/test-windows.sh
 
 # The packages, made from the builds above and used as a user would: the
 # Debian package installed, run and removed with dpkg; the tar.gz unpacked
-# and run; the Windows zip unpacked into a fresh Wine prefix and run, also on
-# a display scaled to 150 %.
+# and run; each Windows zip unpacked into a fresh Wine prefix of its kind and
+# run, also on a display scaled to 150 % (the 32-bit one where the host runs
+# 32-bit programs).
 scripts/package.sh all
 version=$(sed -n 's/^project(carveLabyrinth VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
 tests/tools/with-xvfb.sh tests/packaging/deb-package.sh "dist/carvelabyrinth_${version}_amd64.deb" build/tests/tools "$version"
 tests/tools/with-xvfb.sh tests/packaging/linux-archive.sh "dist/carveLabyrinth-${version}-linux-x86_64.tar.gz" build/tests/tools
-tests/tools/with-xvfb.sh tests/windows/wine-session.sh \
-  tests/packaging/windows-zip.sh "dist/carveLabyrinth-${version}-win32.zip" build-windows-host/tests/tools
+tests/tools/with-xvfb.sh tests/windows/wine-session.sh win64 \
+  tests/packaging/windows-zip.sh "dist/carveLabyrinth-${version}-win64.zip" build-windows-host/tests/tools
+if scripts/runs-32bit.sh; then
+  tests/tools/with-xvfb.sh tests/windows/wine-session.sh win32 \
+    tests/packaging/windows-zip.sh "dist/carveLabyrinth-${version}-win32.zip" build-windows-host/tests/tools
+else
+  echo "this host cannot run 32-bit programs: the 32-bit Windows zip's test is skipped; the 64-bit one ran"
+fi

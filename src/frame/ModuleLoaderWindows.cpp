@@ -5,6 +5,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -60,11 +61,67 @@ std::string systemMessage(DWORD code) {
     return text.empty() ? "error " + std::to_string(code) : toUtf8(text);
 }
 
+// The machine this program runs as; a module must be built for the same one.
+#if defined(__x86_64__) || defined(_M_X64)
+constexpr WORD ownMachine = IMAGE_FILE_MACHINE_AMD64;
+#elif defined(__i386__) || defined(_M_IX86)
+constexpr WORD ownMachine = IMAGE_FILE_MACHINE_I386;
+#else
+constexpr WORD ownMachine = IMAGE_FILE_MACHINE_UNKNOWN;
+#endif
+
+std::string machineName(WORD machine) {
+    switch (machine) {
+    case IMAGE_FILE_MACHINE_I386:
+        return "32-bit x86";
+    case IMAGE_FILE_MACHINE_AMD64:
+        return "64-bit x86-64";
+    case IMAGE_FILE_MACHINE_ARM64:
+        return "64-bit ARM";
+    default:
+        char text[32];
+        std::snprintf(text, sizeof text, "machine 0x%04X", static_cast<unsigned>(machine));
+        return text;
+    }
+}
+
+// The machine a PE image at path is built for; IMAGE_FILE_MACHINE_UNKNOWN when
+// the file cannot be read or is no PE image, which the loader then reports.
+WORD imageMachine(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return IMAGE_FILE_MACHINE_UNKNOWN;
+    }
+    auto readAt = [file](LONG offset, void* buffer, DWORD size) {
+        DWORD got = 0;
+        return SetFilePointer(file, offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+               ReadFile(file, buffer, size, &got, nullptr) && got == size;
+    };
+    IMAGE_DOS_HEADER dos{};
+    DWORD signature = 0;
+    IMAGE_FILE_HEADER header{};
+    bool image = readAt(0, &dos, sizeof dos) && dos.e_magic == IMAGE_DOS_SIGNATURE && dos.e_lfanew > 0 &&
+                 readAt(dos.e_lfanew, &signature, sizeof signature) && signature == IMAGE_NT_SIGNATURE &&
+                 readAt(dos.e_lfanew + static_cast<LONG>(sizeof signature), &header, sizeof header);
+    CloseHandle(file);
+    return image ? header.Machine : IMAGE_FILE_MACHINE_UNKNOWN;
+}
+
 // Dependencies of a module loaded by full path come from its own directory and
 // the system's, never from the working directory. Systems without these search
 // flags (Windows 7 before its 2011 loader update) refuse them as invalid.
 // Without a module, failures gets the path and the loader's reason.
+// A module for another machine (a 32-bit one beside a 64-bit program, or the
+// reverse) is refused by name before the loader's own words, "not a valid
+// Win32 application", which say neither what it is nor what was wanted.
 HMODULE loadFromPath(const std::wstring& path, std::string& failures) {
+    WORD machine = imageMachine(path);
+    if (ownMachine != IMAGE_FILE_MACHINE_UNKNOWN && machine != IMAGE_FILE_MACHINE_UNKNOWN && machine != ownMachine) {
+        failures += (failures.empty() ? "" : "; ") + toUtf8(path) + ": a module for " + machineName(machine) +
+                    ", and this program is " + machineName(ownMachine);
+        return nullptr;
+    }
     HMODULE module =
         LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) {

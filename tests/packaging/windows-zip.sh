@@ -7,9 +7,10 @@
 # with the display scaled to 150 % (144 DPI): the client area is still
 # 800 x 600 pixels and the maze pixel-exact, while the system's icon size
 # has grown, so the scale did reach the program.
-# Runs inside tests/tools/with-xvfb.sh and tests/windows/wine-session.sh.
+# Runs inside tests/tools/with-xvfb.sh and tests/windows/wine-session.sh, in a
+# prefix of the zip's kind.
 #
-# Usage: windows-zip.sh <carveLabyrinth-<version>-win32.zip> <dir of the host's xwin and mazecheck>
+# Usage: windows-zip.sh <carveLabyrinth-<version>-win32.zip or -win64.zip> <dir of the host's xwin and mazecheck>
 set -uo pipefail
 zip=$(realpath "$1")
 tools=$(realpath "$2")
@@ -61,7 +62,7 @@ check_icon() {
 # run <label>: the program from another working directory; sets largest_icon.
 run() {
   mkdir -p "$work/elsewhere"
-  (cd "$work/elsewhere" && exec wine "$exe" >"$work/output" 2>&1 </dev/null) &
+  (cd "$work/elsewhere" && exec "$WINE" "$exe" >"$work/output" 2>&1 </dev/null) &
   pid=$!
   local id size result=""
   id=$("$tools/xwin" wait carveLabyrinth 120) || fail "$1: no window titled carveLabyrinth"
@@ -86,7 +87,7 @@ run() {
 run "96 DPI"
 normal_icon=$largest_icon
 
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
   fail "could not set LogPixels"
 run "144 DPI"
 [ "$largest_icon" -gt "$normal_icon" ] ||

@@ -6,14 +6,22 @@
 # - the manifest: per-monitor DPI awareness v2 with the true/pm fallback,
 #   UTF-8 as the active code page, the version 6 common controls;
 # - the icon group 1: the maze icon at 16 to 256 pixels, 32 bits per pixel.
-#   check-resources.sh <carveLabyrinth.exe> <version, as 1.2.3>
+# - the manifest's identity: the program at the project version, for the
+#   exe's own machine (x86 or amd64).
+#   check-resources.sh <carveLabyrinth.exe> <version, as 1.2.3> <mingw triple>
 set -euo pipefail
 exe=$1
 version=$2
+triple=$3
+case "$triple" in
+  i686-*) architecture=x86 ;;
+  x86_64-*) architecture=amd64 ;;
+  *) echo "check-resources.sh: unknown triple $triple" >&2; exit 2 ;;
+esac
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-rc=$(i686-w64-mingw32-windres -i "$exe" -O rc) || { echo "FAIL: no resources read from $exe"; exit 1; }
+rc=$("$triple-windres" -i "$exe" -O rc) || { echo "FAIL: no resources read from $exe"; exit 1; }
 
 IFS=. read -r major minor patch <<<"$version"
 quad="$major, $minor, $patch, 0"
@@ -35,8 +43,8 @@ expect '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">
 expect '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>' \
   "UTF-8 as the code page"
 expect 'name="Microsoft.Windows.Common-Controls" version="6\.0\.0\.0"' "the version 6 common controls"
-expect "<assemblyIdentity type=\"win32\" name=\"carveLabyrinth\" version=\"$major\\.$minor\\.$patch\\.0\"" \
-  "the program's identity at the project version"
+expect "<assemblyIdentity type=\"win32\" name=\"carveLabyrinth\" version=\"$major\\.$minor\\.$patch\\.0\" processorArchitecture=\"$architecture\"" \
+  "the program's identity at the project version for $architecture"
 
 # The icon group: one "width height colors pad", planes, bits line per image.
 sizes=$(sed -n '/^1 14 /,/^END/p' <<<"$rc" | sed -n 's/^ *"\\\([0-7]*\)\\[0-7]*\\000\\000", 1, 32,.*/\1/p' |
@@ -44,6 +52,6 @@ sizes=$(sed -n '/^1 14 /,/^END/p' <<<"$rc" | sed -n 's/^ *"\\\([0-7]*\)\\[0-7]*\
 [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "the icon group holds sizes '$sizes'"
 
 if [ "$failures" -eq 0 ]; then
-  echo "ok: version $version, per-monitor v2 DPI aware, UTF-8, common controls 6, icon of sizes $sizes"
+  echo "ok: version $version for $architecture, per-monitor v2 DPI aware, UTF-8, common controls 6, icon of sizes $sizes"
 fi
 exit $((failures > 0))

@@ -3,7 +3,7 @@
 # from (a terminal, through Wine's console) or the pipe it was handed, at once:
 # long before the program ends, although it never flushes.
 #   console-streams.sh <console_probe.exe>
-# Needs WINEPREFIX (scripts/test-windows.sh sets it).
+# Needs WINEPREFIX and WINE (tests/windows/wine-session.sh sets them).
 set -euo pipefail
 probe=$1
 block=10
@@ -54,7 +54,7 @@ check() {
 cd "$(dirname "$probe")"
 name=$(basename "$probe")
 # A terminal makes Wine give the console a window, as a console window on Windows.
-check "console, streams inherited" script -qec "wine cmd /c $name $block" /dev/null
-check "console, no streams handed over" script -qec "wine cmd /c $name $block closed" /dev/null
-check "redirected to a file, no console" wine "$name" "$block"
+check "console, streams inherited" script -qec "$WINE cmd /c $name $block" /dev/null
+check "console, no streams handed over" script -qec "$WINE cmd /c $name $block closed" /dev/null
+check "redirected to a file, no console" "$WINE" "$name" "$block"
 exit $((failures > 0))

@@ -5,7 +5,8 @@
 # - idle CPU: the program's, the Wine server's and the X server's CPU time over
 #   a stretch in which the maze stands with no input, in percent of one core.
 #   measure.sh <bin dir> <dir of the host's xwin and mazecheck> [runs=3] [idle seconds=10]
-# Run it as: tests/tools/with-xvfb.sh tests/windows/wine-session.sh tests/windows/measure.sh ...
+# Run it as: tests/tools/with-xvfb.sh tests/windows/wine-session.sh <win32|win64> tests/windows/measure.sh ...
+# with the bin dir of the same kind (build-windows/bin or build-windows64/bin).
 set -euo pipefail
 bin=$1
 tools=$2
@@ -29,7 +30,7 @@ ticks() {  # user + system clock ticks of the given processes
 hz=$(getconf CLK_TCK)
 for run in $(seq 1 "$runs"); do
   start=$(date +%s%N)
-  wine "$bin/carveLabyrinth.exe" >/dev/null 2>&1 </dev/null &
+  "$WINE" "$bin/carveLabyrinth.exe" >/dev/null 2>&1 </dev/null &
   pid=$!
   id=$("$xwin" wait carveLabyrinth 120)
   until "$xwin" capture "$id" "$work/shot.ppm" && "$mazecheck" "$work/shot.ppm" 800 600 >/dev/null 2>&1; do
@@ -41,7 +42,7 @@ for run in $(seq 1 "$runs"); do
     program=$pid
     # This session's servers only: other tests may run their own meanwhile.
     server=""
-    for each in $(pgrep -x 'wineserver|wineserver32' || true); do
+    for each in $(pgrep -x 'wineserver|wineserver32|wineserver64' || true); do
       if tr '\0' '\n' <"/proc/$each/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
         server="$server $each"
       fi

@@ -4,7 +4,7 @@
 # at the top-left over the clear colour; a close request ends it with status 0;
 # it writes nothing on the way.
 #   program.sh <carveLabyrinth.exe> <dir of the host's xwin and mazecheck>
-# Needs DISPLAY and WINEPREFIX (scripts/test-windows.sh sets both).
+# Needs DISPLAY, WINEPREFIX and WINE (tests/windows/wine-session.sh sets them).
 set -euo pipefail
 exe=$1
 tools=$2
@@ -33,7 +33,7 @@ expect_maze() {
   fail "no perfect $width x $height maze on screen: $result"
 }
 
-wine "$exe" >"$work/output" 2>&1 </dev/null &
+"$WINE" "$exe" >"$work/output" 2>&1 </dev/null &
 pid=$!
 id=$("$xwin" wait carveLabyrinth 120) || fail "no window titled carveLabyrinth"
 size=$("$xwin" size "$id")
