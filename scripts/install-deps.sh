@@ -10,7 +10,7 @@ linux_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libopenal-dev libgl-dev libx11-dev libxtst-dev
   libgl1-mesa-dri libegl-mesa0 libgles-dev zlib1g-dev
-  xvfb xauth x11-utils xdotool imagemagick xfonts-base
+  xvfb xauth x11-utils xdotool imagemagick xfonts-base python3
   dpkg-dev lintian desktop-file-utils file zip unzip
 )
 # Both Windows programs are cross-built on any x86_64 host, and the 64-bit one

@@ -30,6 +30,23 @@ void ApplicationMain::start() {
     exitStatus = app->exec();
 }
 
+namespace {
+
+// The program's windows go before the box that tells why it ends: one left
+// standing, empty, would look like a program still starting.
+void closeNativeApplication() noexcept {
+    if (ApplicationMain::app == nullptr || ApplicationMain::app->handle_ == nullptr) {
+        return;
+    }
+    try {
+        native::application_quit(ApplicationMain::app->handle_);
+    } catch (...) {
+        // The error on its way to the box says more than this one would.
+    }
+}
+
+}  // namespace
+
 int runProgram() {
     prepareStandardStreams();
     try {
@@ -38,8 +55,10 @@ int runProgram() {
         std::fflush(nullptr);
         return ApplicationMain::exitStatus;
     } catch (const std::exception& error) {
+        closeNativeApplication();
         showFatalError(errorText(error));
     } catch (...) {
+        closeNativeApplication();
         showFatalError("Unknown error");
     }
     // A failure must not look like success to whoever started the program.

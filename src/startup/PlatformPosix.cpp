@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "BoxText.h"
+
 namespace {
 
 constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
@@ -42,7 +44,7 @@ void restoreSignals(const SignalActions& previous) {
 
 void showBox(const std::string& text) {
     // Works before SDL is initialised; without a display it fails at once.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", wrapForBox(text).c_str(), nullptr);
 }
 
 }  // namespace

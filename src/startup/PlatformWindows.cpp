@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include "BoxText.h"
+
 namespace {
 
 // A GUI program's streams lead nowhere unless its starter handed it some
@@ -48,5 +50,5 @@ void showFatalError(const std::string& text) {
     if (hasValidHandle(stderr)) {
         std::fprintf(stderr, "%s\n", text.c_str());
     }
-    MessageBoxA(nullptr, text.c_str(), "Error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    MessageBoxA(nullptr, wrapForBox(text).c_str(), "Error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }

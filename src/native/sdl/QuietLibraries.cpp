@@ -44,10 +44,15 @@ void quietAudioLibraries() noexcept {
         // OpenAL Soft reads its log level from the environment only, on first use.
         setenv("ALSOFT_LOGLEVEL", "0", 0);
     } else if (std::strtol(asked, nullptr, 0) > 0) {
-        // Whoever asks for OpenAL Soft's messages is looking into the ALSA beneath it as well.
+        // Whoever asks for OpenAL Soft's messages is looking into the libraries beneath it as well.
         return;
     }
     quietAlsa();
+    // libpulse prints its errors (a home it may not write to, no file descriptor
+    // to spare) whatever its level; its own switch sends them to the system log.
+    if (std::getenv("PULSE_LOG") == nullptr) {
+        setenv("PULSE_LOG_SYSLOG", "1", 0);
+    }
 }
 
 void leaveOutUnreachableWayland() {

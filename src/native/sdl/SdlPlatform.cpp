@@ -1,12 +1,25 @@
 // The platform hooks over SDL2 (windows, events, GL contexts) and OpenAL Soft.
-#include <algorithm>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "AudioAside.h"
 #include "LinkedOpenAl.h"
 #include "SdlPlatform.h"
 #include "XErrorTrap.h"
 
 namespace nativelayer::sdl {
 namespace {
+
+// OpenAL Soft reads the file ALSOFT_CONF names to its end before it opens
+// anything: a device or a pipe there (/dev/urandom, say) would hold it, and
+// the memory it reads into, for good.
+bool audioConfigurationEndless() {
+    const char* file = std::getenv("ALSOFT_CONF");
+    struct stat status {};
+    return file != nullptr && *file != '\0' && stat(file, &status) == 0 && !S_ISREG(status.st_mode);
+}
 
 void setBufferAttributes(int flags) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -237,7 +250,14 @@ void* glProc(const char* name) {
 
 const AudioFunctions* audio() {
     quietAudioLibraries();
-    return &linkedopenal::FUNCTIONS;
+    static const AudioFunctions functions = [] {
+        AudioFunctions aside = linkedopenal::FUNCTIONS;
+        aside.openDevice = audioConfigurationEndless()
+                               ? [](const char*) -> void* { return nullptr; }
+                               : [](const char* name) { return openDeviceAside(linkedopenal::FUNCTIONS, name); };
+        return aside;
+    }();
+    return &functions;
 }
 
 }  // namespace nativelayer::platform

@@ -86,6 +86,58 @@ case $case_name in
     done
     ;;
 
+  audio_quiet_and_aside)
+    # Sound systems that answer late, never, or only with complaints: the
+    # window and the maze come at once all the same, standard error holds the
+    # one line, and the program ends at once when closed. Each row is
+    # label|environment for env|how to run it.
+    python3 - "$work/pulse.sock" <<'SERVER' &
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(8)
+held = []
+while True:  # accepts every connection and never says a word
+    held.append(server.accept()[0])
+SERVER
+    server_pid=$!
+    trap 'kill "$server_pid" 2>/dev/null; cleanup' EXIT
+    for _ in $(seq 1 50); do [ -S "$work/pulse.sock" ] && break; sleep 0.1; done
+    # The program and its module where any user may run them.
+    chmod 711 "$work"
+    mkdir -m 755 "$work/app"
+    cp "$bin/carveLabyrinth" "$bin/libnativelayer.so" "$work/app/"
+    chmod 755 "$work/app"/*
+    silent='no audio device; running silent'
+    while IFS='|' read -r row environment how; do
+      [ -n "$row" ] || continue
+      if [ "$how" = nobody ] && [ "$(id -u)" != 0 ]; then
+        echo "$row: skipped, as only root can start the program as nobody"
+        continue
+      fi
+      case $how in
+        nobody) start setpriv --reuid=65534 --regid=65534 --clear-groups env $environment "$work/app/carveLabyrinth" ;;
+        # As from a plain shell: the three standard streams and three more.
+        fds) start bash -c 'for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-" 2>/dev/null; done
+                            ulimit -n 6 && exec "$@"' limited env $environment "$work/app/carveLabyrinth" ;;
+        *) start env $environment "$work/app/carveLabyrinth" ;;
+      esac
+      # A sound server that never answers held the window for half a minute.
+      id=$("$xwin" wait carveLabyrinth 10) || fail "$row: no window within 10 s"
+      "$xwin" shown "$id" 10 || fail "$row: nothing drawn within 10 s"
+      "$xwin" close "$id"
+      await_exit 10
+      [ "$status" = 0 ] || fail "$row: exit status $status after closing, expected 0"
+      [ "$(cat "$work/err")" = "$silent" ] || fail "$row: standard error is not the one line"
+      echo "$row: ok"
+    done <<ROWS
+a sound server that accepts and never answers|PULSE_SERVER=unix:$work/pulse.sock|
+an endless OpenAL configuration file|ALSOFT_CONF=/dev/urandom|
+started as nobody with root's home|HOME=/root|nobody
+six file descriptors in all||fds
+ROWS
+    ;;
+
   no_display)
     (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; exec timeout 20 "$bin/carveLabyrinth" >"$work/out" 2>"$work/err")
     status=$?
@@ -145,9 +197,18 @@ TABLE
   gl_context_refused_error_box)
     # Mesa told to render indirectly, which the X server refuses with an X error.
     start env LIBGL_ALWAYS_INDIRECT=1 "$bin/carveLabyrinth"
-    dismiss_error_box
-    grep -q '^Could not create renderer: X error BadValue ' "$work/err" ||
-      fail "no renderer error naming the X error on standard error"
+    id=$("$xwin" wait Error 20) || fail "no window titled Error"
+    "$xwin" gone carveLabyrinth 0 || fail "the failed window still stands beside the box"
+    # The reason is one line of some 270 characters; in lines of 80 the box
+    # stays far narrower than the 1,900 px such a line takes.
+    read -r box_width _ < <("$xwin" size "$id")
+    [ "$box_width" -lt 900 ] || fail "the box is $box_width px wide: its text is not wrapped"
+    "$xwin" key "$id" Return || fail "could not press Return in the box"
+    await_exit 20
+    [ "$status" = 1 ] || fail "exit status $status after the box, expected 1"
+    # Standard error keeps the reason on one line, for logs and scripts.
+    grep -q '^Could not create renderer: X error BadValue .*(OpenGL ES 2.0: .*)$' "$work/err" ||
+      fail "no renderer error naming the X error on one line of standard error"
     ;;
 
   error_box_ends_after_start | error_box_ends_before_start)
