@@ -44,3 +44,10 @@ void Main::render(RenderContext& context) {
         OpenglRender::render(*context.gl(), windows.front()->width, windows.front()->height);
     }
 }
+
+void Main::onRenderContextRestored(RenderContext& context) {
+    // The new context has none of the old one's objects; before the first frame init makes them.
+    if (image && context.type == RenderContextType::OPENGL) {
+        OpenglRender::init(*context.gl(), config.getInt("background"), *image, 1.0);
+    }
+}

@@ -12,9 +12,10 @@
 // - UPDATE, then RENDER: one frame, paced to the display's refresh (60 Hz when
 //   it does not say), at most one per native_application_update; deltaTime is
 //   the real milliseconds since the previous frame, 0 for the first. No frame
-//   runs while every window is deactivated.
-// - RENDER_CONTEXT_LOST / RESTORED: the GL context went away / was made anew;
-//   desktop contexts survive display changes, so the desktop never sends them.
+//   runs while every window is deactivated or has lost its GL context.
+// - RENDER_CONTEXT_LOST / RESTORED: the GL context went away with every object
+//   made in it / was made anew, empty, and is current; desktop contexts survive
+//   display changes, so the desktop never sends them (a web page does).
 // - WINDOW_ACTIVATE / WINDOW_DEACTIVATE: the window was shown or restored /
 //   hidden or minimised.
 // - WINDOW_FOCUS_IN / WINDOW_FOCUS_OUT: the window got / lost the keyboard.

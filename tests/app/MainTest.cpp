@@ -184,6 +184,57 @@ TEST_F(MainTest, OpenglDrawsNothingAtAZeroSizeYetTheFrameFlips) {
     }
 }
 
+// A GL context lost and made anew: the same maze, carved once, is uploaded
+// into a new program, buffer and texture, and the next frame draws with them.
+// Lost before the first frame, there is nothing to bring back until init.
+TEST_F(MainTest, OpenglContextMadeAnewGetsTheSameMazeAgain) {
+    struct Case {
+        const char* name;
+        int framesBeforeLoss;
+        std::size_t uploads;
+        const char* drawnTexture;
+        const char* drawnBuffer;
+    };
+    for (const Case& c : {Case{"after a frame", 1, 2, "gl.bindTexture(3553, 10)", "gl.bindBuffer(34962, 9)"},
+                          Case{"before the first frame", 0, 1, "gl.bindTexture(3553, 5)", "gl.bindBuffer(34962, 4)"}}) {
+        SCOPED_TRACE(c.name);
+        scripted_reset();
+        Application::initialized_ = false;
+        Main app;
+        app.create(Config{{"width", 40}, {"height", 30}, {"title", "carveLabyrinth"}});
+        for (int i = 0; i < c.framesBeforeLoss; ++i) {
+            scripted_queue_frame(16);
+        }
+        scripted_push_render_event(RENDER_CONTEXT_LOST);
+        scripted_queue_frame(16);
+        scripted_push_render_event(RENDER_CONTEXT_RESTORED);
+        scripted_queue_frame(16);
+        app.exec();
+
+        ASSERT_TRUE(app.image);
+        EXPECT_TRUE(mazetest::isPerfectMazeFromOneOne(*app.image));
+        char hash[16];
+        std::snprintf(hash, sizeof hash, "0x%08x", scripted_checksum(app.image->get_data()->bytes(), 40 * 30 * 4));
+        const std::string upload =
+            "gl.texImage2D(3553, 0, 6408, 40, 30, 0, 6408, 5121, bytes(4800, fnv1a " + std::string(hash) + "))";
+        EXPECT_EQ(scriptedCalls("gl.texImage2D"), Lines(c.uploads, upload));
+        EXPECT_EQ(scriptedCalls("gl.createProgram").size(), c.uploads);
+        EXPECT_EQ(scriptedCalls("gl.createBuffer").size(), c.uploads);
+        EXPECT_EQ(scriptedCalls("gl.createTexture").size(), c.uploads);
+
+        // A draw for each frame but the one while lost; the last with the objects made last.
+        const std::size_t draws = static_cast<std::size_t>(c.framesBeforeLoss) + 1;
+        EXPECT_EQ(scriptedCalls("gl.drawArrays").size(), draws);
+        const Lines calls = scriptedCalls();
+        const auto lastDraw = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& line) {
+                                  return line.rfind("gl.viewport(", 0) == 0;
+                              }).base() - 1;
+        for (const char* line : {c.drawnTexture, c.drawnBuffer, "gl.drawArrays(5, 0, 4)"}) {
+            EXPECT_EQ(std::count(lastDraw, calls.end(), line), 1) << line;
+        }
+    }
+}
+
 TEST_F(MainTest, CanvasIsFilledWithTheBackgroundThenGetsTheImage) {
     struct Case {
         std::optional<std::int32_t> background;

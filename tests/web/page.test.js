@@ -136,6 +136,43 @@ runCases({
     await waitFor('frames to resume', async () => (await counts(page)).draws > hidden.draws + 2);
   },
 
+  // A GPU reset, as the browser's WEBGL_lose_context plays it: no frame runs
+  // while the context is lost, and with the context back the same maze shows.
+  'same-maze-after-context-loss': async ({browser, serve, toolsDir, work}) => {
+    const server = await serve();
+    const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
+    // Errors, and the warnings WebGL gives for calls it refuses.
+    const complaints = [];
+    page.on('console', (message) => {
+      if (message.type() === 'error' || message.text().startsWith('WebGL')) complaints.push(message.text());
+    });
+    await page.evaluateOnNewDocument(countFrames);
+    await page.goto(server.url(PAGE));
+    const before = await waitForMaze(page, toolsDir, path.join(work, 'before.ppm'), MAZE.width, MAZE.height);
+    const drawn = (await counts(page)).draws;
+    await waitFor('frames before the loss', async () => (await counts(page)).draws > drawn + 2);
+
+    await page.evaluate(() => new Promise((resolve) => {
+      const canvas = document.getElementById('canvas');
+      canvas.addEventListener('webglcontextlost', resolve, {once: true});
+      window.carveLoseContext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      window.carveLoseContext.loseContext();
+    }));
+    // A frame already on its way when the context went may still come.
+    await sleep(1000);
+    const lost = await counts(page);
+    await sleep(3000);
+    assert.equal((await counts(page)).draws, lost.draws, 'draws while the context is lost');
+
+    await page.evaluate(() => window.carveLoseContext.restoreContext());
+    await waitFor('frames to resume', async () => (await counts(page)).draws > lost.draws + 2, 30000);
+    const after = await waitForMaze(page, toolsDir, path.join(work, 'after.ppm'), MAZE.width, MAZE.height);
+    const same = mazecheck(toolsDir, ['--compare', before, after, String(MAZE.width), String(MAZE.height)]);
+    assert.ok(same.ok, `another picture after the context came back: ${same.summary}`);
+    assert.deepEqual(complaints, [], 'console errors and WebGL warnings');
+    assert.deepEqual(pageErrors(page), [], 'uncaught exceptions');
+  },
+
   // The page without its module beside it.
   'missing-module-shows-error': async ({browser, serve, binDir, work}) => {
     const root = path.join(work, 'bin');

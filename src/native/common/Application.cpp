@@ -4,8 +4,9 @@
 // Pacing: a frame (update, then render) is due once per refresh of the
 // window's display, 60 Hz when the display does not say. Between frames the
 // loop waits for events until the next one is due; while every window is
-// hidden or minimised it waits for events only. Each native_application_update
-// handles the pending events and at most one due frame.
+// hidden, minimised or without its GL context it waits for events only. Each
+// native_application_update handles the pending events and at most one due
+// frame.
 #include <algorithm>
 
 #include "CoreState.h"
@@ -44,8 +45,10 @@ bool framesPaused() {
     if (core.windows.empty()) {
         return false;
     }
-    return std::none_of(core.windows.begin(), core.windows.end(),
-                        [](const auto& window) { return !window->closed && platform::windowVisible(*window); });
+    return std::none_of(core.windows.begin(), core.windows.end(), [](const auto& window) {
+        return !window->closed && platform::windowVisible(*window) &&
+               (window->renderer == nullptr || !window->renderer->lost);
+    });
 }
 
 void waitForEvents() {

@@ -181,6 +181,23 @@ void touch(TouchEventType type, double x, double y, int id) {
     });
 }
 
+void contextLost(Renderer& renderer) {
+    if (renderer.context == nullptr || renderer.lost) {
+        return;
+    }
+    renderer.lost = true;
+    deliver(renderListener, [](RenderEventInfo& record) { record.type = RENDER_CONTEXT_LOST; });
+}
+
+void contextRestored(Renderer& renderer) {
+    if (renderer.context == nullptr || !renderer.lost) {
+        return;
+    }
+    renderer.lost = false;
+    platform::makeCurrent(renderer);
+    deliver(renderListener, [](RenderEventInfo& record) { record.type = RENDER_CONTEXT_RESTORED; });
+}
+
 void quit(int exitStatus) {
     core.end(exitStatus);
 }

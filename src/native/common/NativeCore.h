@@ -49,6 +49,7 @@ struct Window {
 struct Renderer {
     Window* window = nullptr;
     PlatformContext* context = nullptr;  // nullptr once its window has closed
+    bool lost = false;                   // the system took the context away; it may give it back
 };
 
 // OpenAL's device and context calls, with the library's own types erased.
@@ -157,6 +158,10 @@ void key(KeyEventType type, int keyCode, int modifier);
 void mouse(MouseEventType type, double x, double y, int button);
 void wheel(double x, double y);
 void touch(TouchEventType type, double x, double y, int id);
+// The system took the renderer's context away, with every GL object in it /
+// gave it back, empty; no frame runs in between.
+void contextLost(Renderer& renderer);
+void contextRestored(Renderer& renderer);
 // The whole application is to end, with this status.
 void quit(int exitStatus);
 // Runs the frame that is due, if any: for platforms whose own modal loops

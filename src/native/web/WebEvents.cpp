@@ -269,6 +269,17 @@ EM_BOOL onResize(int, const EmscriptenUiEvent* event, void*) {
     return EM_FALSE;
 }
 
+// Claiming the loss is what lets the browser give the context back later.
+EM_BOOL onContextLost(int, const void*, void* renderer) {
+    postEvent([renderer] { events::contextLost(*static_cast<Renderer*>(renderer)); });
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void* renderer) {
+    postEvent([renderer] { events::contextRestored(*static_cast<Renderer*>(renderer)); });
+    return EM_TRUE;
+}
+
 // Leaving the page closes the window. No update follows a page that is going
 // away, so this one is delivered now.
 const char* onBeforeUnload(int, const void*, void*) {
@@ -306,6 +317,16 @@ void listenToPage(Window& window) {
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
     emscripten_set_resize_callback(page, nullptr, EM_TRUE, onResize);
     emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
+}
+
+void listenToContext(Renderer& renderer) {
+    emscripten_set_webglcontextlost_callback(PlatformWindow::CANVAS, &renderer, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(PlatformWindow::CANVAS, &renderer, EM_TRUE, onContextRestored);
+}
+
+void stopListeningToContext() {
+    emscripten_set_webglcontextlost_callback(PlatformWindow::CANVAS, nullptr, EM_TRUE, nullptr);
+    emscripten_set_webglcontextrestored_callback(PlatformWindow::CANVAS, nullptr, EM_TRUE, nullptr);
 }
 
 void stopListening() {

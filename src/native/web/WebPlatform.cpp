@@ -139,10 +139,12 @@ bool createContext(Renderer& renderer) {
         return fail("the WebGL context could not be made current");
     }
     renderer.context = new PlatformContext{context};
+    listenToContext(renderer);
     return true;
 }
 
 void destroyContext(Renderer& renderer) {
+    stopListeningToContext();
     emscripten_webgl_destroy_context(renderer.context->context);
     delete renderer.context;
 }

@@ -38,4 +38,8 @@ void postEvent(std::function<void()> event);
 void listenToPage(Window& window);
 void stopListening();
 
+// Starts and stops listening for the loss and return of the renderer's WebGL context.
+void listenToContext(Renderer& renderer);
+void stopListeningToContext();
+
 }  // namespace nativelayer::web
