@@ -15,8 +15,17 @@ namespace nativelayer {
 inline constexpr std::chrono::milliseconds AUDIO_OPEN_LIMIT{1000};
 
 // The device library.openDevice(name) gives within limit, or nullptr. One that
-// comes later is closed as it arrives, so nothing holds the sound card.
+// comes later is closed as it arrives, so nothing holds the sound card. The
+// opening thread may outlive the call: library must live as long as the process.
 void* openDeviceAside(const AudioFunctions& library, const char* name,
                       std::chrono::milliseconds limit = AUDIO_OPEN_LIMIT);
+
+// The library's calls, with its devices opened aside.
+template <const AudioFunctions& library>
+AudioFunctions openingDevicesAside() {
+    AudioFunctions aside = library;
+    aside.openDevice = [](const char* name) { return openDeviceAside(library, name); };
+    return aside;
+}
 
 }  // namespace nativelayer

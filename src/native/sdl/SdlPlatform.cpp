@@ -251,10 +251,10 @@ void* glProc(const char* name) {
 const AudioFunctions* audio() {
     quietAudioLibraries();
     static const AudioFunctions functions = [] {
-        AudioFunctions aside = linkedopenal::FUNCTIONS;
-        aside.openDevice = audioConfigurationEndless()
-                               ? [](const char*) -> void* { return nullptr; }
-                               : [](const char* name) { return openDeviceAside(linkedopenal::FUNCTIONS, name); };
+        AudioFunctions aside = openingDevicesAside<linkedopenal::FUNCTIONS>();
+        if (audioConfigurationEndless()) {
+            aside.openDevice = [](const char*) -> void* { return nullptr; };
+        }
         return aside;
     }();
     return &functions;

@@ -3,6 +3,7 @@
 // program runs silent.
 #include <cstring>
 
+#include "AudioAside.h"
 #include "Win32Platform.h"
 
 namespace nativelayer::win32 {
@@ -51,6 +52,9 @@ const AudioFunctions OPENAL = {
     [](void* device) { return al.alcCloseDevice(device) != 0; },
 };
 
+// A stuck audio service must not hold the window.
+const AudioFunctions OPENAL_ASIDE = openingDevicesAside<OPENAL>();
+
 }  // namespace
 }  // namespace nativelayer::win32
 
@@ -67,7 +71,7 @@ const AudioFunctions* audio() {
             continue;
         }
         if (bindAll(library, al)) {
-            return &OPENAL;
+            return &OPENAL_ASIDE;
         }
         FreeLibrary(library);
     }
