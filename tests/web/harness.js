@@ -214,6 +214,7 @@ function runCases(cases) {
   }
   (async () => {
     const browser = await launch();
+    const browsers = [browser];
     const servers = [];
     try {
       const context = {
@@ -221,6 +222,12 @@ function runCases(cases) {
         toolsDir,
         browser,
         browserName: BROWSER,
+        // Another browser of the same kind with `launch`'s options, closed at the end.
+        launch: async (options) => {
+          const another = await launch(options);
+          browsers.push(another);
+          return another;
+        },
         work: temporaryDirectory(),
         // A server over `root` (the bin directory by default), closed at the end.
         serve: async (root = binDir) => {
@@ -236,10 +243,12 @@ function runCases(cases) {
       console.error(`FAIL ${name}: ${error.stack || error}`);
       process.exitCode = 1;
     } finally {
-      // The browser first: its open connections would hold the servers.
-      const closed = browser.close().then(() => true, () => false);
-      if (!(await Promise.race([closed, sleep(20000).then(() => false)]))) {
-        browser.process()?.kill('SIGKILL');
+      // The browsers first: their open connections would hold the servers.
+      for (const each of browsers) {
+        const closed = each.close().then(() => true, () => false);
+        if (!(await Promise.race([closed, sleep(20000).then(() => false)]))) {
+          each.process()?.kill('SIGKILL');
+        }
       }
       for (const server of servers) {
         await server.close();
