@@ -26,16 +26,19 @@ set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 #
 # Links <target> as a page that opens the native module at run time: the
 # module links against the page's memory, run-times and the browser bindings
-# it imports (listed from the built module), and the page waits for the module
+# it imports (listed from the built module; those of its own are in
+# src/native/web/module-bindings.js), and the page waits for the module
 # and then for each animation frame by suspending its stack (Asyncify), which
 # rewrites only the functions SUSPENDING names: those on that stack.
 function(carve_link_web_program target)
   cmake_parse_arguments(PARSE_ARGV 1 page "" "SHELL;PRE_JS;SUSPENDING" "")
   get_property(imports GLOBAL PROPERTY NATIVELAYER_WEB_IMPORTS)
+  get_property(bindings GLOBAL PROPERTY NATIVELAYER_WEB_BINDINGS)
   target_link_options(${target} PRIVATE
     -sMAIN_MODULE=2
     "SHELL:-s EXPORTED_FUNCTIONS=@${imports}.exports.json"
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${imports}.library.json"
+    "SHELL:--js-library ${bindings}"
     -sASYNCIFY
     "SHELL:-s ASYNCIFY_ONLY=@${page_SUSPENDING}"
     -sEXIT_RUNTIME=1
@@ -47,6 +50,6 @@ function(carve_link_web_program target)
   set_target_properties(${target} PROPERTIES
     SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${CARVE_BIN_DIR}
-    LINK_DEPENDS "${page_SHELL};${page_PRE_JS};${page_SUSPENDING};${imports}.exports.json;${imports}.library.json")
+    LINK_DEPENDS "${page_SHELL};${page_PRE_JS};${page_SUSPENDING};${bindings};${imports}.exports.json;${imports}.library.json")
   add_dependencies(${target} nativelayer_imports)
 endfunction()

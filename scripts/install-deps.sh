@@ -32,11 +32,12 @@ if "$(dirname "$0")/runs-32bit.sh"; then
   windows_pkgs+=("${windows32_pkgs[@]}")
 fi
 # The web build: Emscripten with its prebuilt system libraries, node to run
-# the tests, GoogleTest's sources to build for WebAssembly, and Chromium with
-# npm for the page's tests. A machine whose Node.js comes with its own npm
-# keeps it: Debian's npm package would conflict with it.
+# the tests, GoogleTest's sources to build for WebAssembly, and Chromium and
+# Firefox (in a virtual X display) with npm for the page's tests. A machine
+# whose Node.js comes with its own npm keeps it: Debian's npm package would
+# conflict with it.
 web_pkgs=(
-  cmake make emscripten nodejs googletest chromium python3 imagemagick
+  cmake make emscripten nodejs googletest chromium firefox-esr xvfb xauth python3 imagemagick
 )
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 

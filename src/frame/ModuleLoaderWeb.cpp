@@ -2,35 +2,37 @@
 // the page, on the page's own origin, and compiled off the main thread while
 // the program waits (its stack suspended by Asyncify).
 #include <dlfcn.h>
-#include <emscripten.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "ModuleLoader.h"
+#include "WebSuspend.h"
 
 namespace {
 
 // Why a module could not be opened: the fetch's status, or the compiler's
 // complaint; the loader itself only says that it failed.
-EM_ASYNC_JS(char*, moduleFailureReason, (const char* fileName), {
+CARVE_SUSPENDING_JS(char*, moduleFailureReason, (const char* fileName), {
     const name = UTF8ToString(fileName);
-    let reason;
-    try {
-        const response = await fetch(name, {cache: "no-store"});
-        if (!response.ok) {
-            reason = "HTTP " + response.status + (response.statusText ? " " + response.statusText : "");
-        } else {
+    const find = async () => {
+        try {
+            const response = await fetch(name, {cache: "no-store"});
+            if (!response.ok) {
+                return "HTTP " + response.status + (response.statusText ? " " + response.statusText : "");
+            }
             await WebAssembly.compile(await response.arrayBuffer());
-            reason = "the module could not be linked to the program";
+            return "the module could not be linked to the program";
+        } catch (error) {
+            return String(error && error.message ? error.message : error);
         }
-    } catch (error) {
-        reason = String(error && error.message ? error.message : error);
-    }
-    const size = lengthBytesUTF8(reason) + 1;
-    const text = _malloc(size);
-    stringToUTF8(reason, text, size);
-    return text;
+    };
+    find().then((reason) => {
+        const size = lengthBytesUTF8(reason) + 1;
+        const text = _malloc(size);
+        stringToUTF8(reason, text, size);
+        resume(text);
+    });
 });
 
 }  // namespace

@@ -4,8 +4,7 @@
 'use strict';
 
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
-const {assert, mazecheck, newPage, runCases, screenshotPpm, sleep, waitFor, waitForMaze} = require('./harness');
+const {assert, launch, mazecheck, newPage, runCases, screenshotPpm, sleep, waitFor, waitForMaze} = require('./harness');
 
 const MAZE = {width: 800, height: 600};
 // Larger than the window, so the screenshot shows the page around the canvas.
@@ -179,15 +178,13 @@ Object.assign(cases, {
 
   // A browser without WebGL: the page draws on its canvas in 2D and says so
   // once on the console.
-  'no-webgl-falls-back-to-canvas': async ({serve, toolsDir, work}) => {
+  'no-webgl-falls-back-to-canvas': async ({serve, toolsDir, work, browserName}) => {
     const server = await serve();
-    for (const flag of ['--disable-webgl', '--disable-3d-apis']) {
-      const browser = await puppeteer.launch({
-        executablePath: process.env.CARVE_CHROMIUM || '/usr/bin/chromium',
-        headless: true,
-        args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', flag],
-        protocolTimeout: 120000,
-      });
+    const ways = browserName === 'firefox'
+      ? [{name: 'webgl.disabled', firefoxPrefs: {'webgl.disabled': true}}]
+      : ['--disable-webgl', '--disable-3d-apis'].map((flag) => ({name: flag, chromiumArgs: [flag]}));
+    for (const {name: flag, ...settings} of ways) {
+      const browser = await launch(settings);
       try {
         const page = await openPage(browser, server, null);
         await waitForMaze(page, toolsDir, path.join(work, `${flag}.ppm`), MAZE.width, MAZE.height);

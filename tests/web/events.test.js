@@ -10,7 +10,7 @@ const {assert, newPage, runCases, waitFor} = require('./harness');
 const usage = (id) => (id | (1 << 30)) >>> 0;
 const SDLK = {
   a: 97, c: 99, digit1: 49, enter: 13, escape: 27, tab: 9,
-  left: usage(0x50), f1: usage(0x3a), capsLock: usage(0x39),
+  left: usage(0x50), f1: usage(0x3a), capsLock: usage(0x39), keypadEnter: usage(0x58),
   leftCtrl: usage(0xe0), leftShift: usage(0xe1), rightShift: usage(0xe5),
 };
 // SDL2's modifier bits.
@@ -39,6 +39,11 @@ const KEY_CASES = [
   },
   {name: '1', keys: [['press', 'Digit1']], records: [['down', SDLK.digit1, 0], ['up', SDLK.digit1, 0]]},
   {name: 'Enter', keys: [['press', 'Enter']], records: [['down', SDLK.enter, 0], ['up', SDLK.enter, 0]]},
+  {
+    name: 'keypad Enter',
+    keys: [['press', 'NumpadEnter']],
+    records: [['down', SDLK.keypadEnter, 0], ['up', SDLK.keypadEnter, 0]],
+  },
   {name: 'Escape', keys: [['press', 'Escape']], records: [['down', SDLK.escape, 0], ['up', SDLK.escape, 0]]},
   {name: 'Tab', keys: [['press', 'Tab']], records: [['down', SDLK.tab, 0], ['up', SDLK.tab, 0]]},
   {name: 'ArrowLeft', keys: [['press', 'ArrowLeft']], records: [['down', SDLK.left, 0], ['up', SDLK.left, 0]]},
@@ -62,6 +67,12 @@ const KEY_CASES = [
     ],
   },
 ];
+
+// puppeteer hands Firefox's driver its 'Enter' as WebDriver's keypad Enter
+// (U+E007) and has no name for that key; WebDriver's Return (U+E006) is the main one.
+const DRIVER_KEYS = {firefox: {Enter: '\uE006', NumpadEnter: '\uE007'}};
+// WebDriver, which drives Firefox, has no CapsLock key to press.
+const UNPRESSABLE = {firefox: ['CapsLock']};
 
 // Presses at CSS pixel (x, y) with a button as the page names it, and the
 // contract's number for that button.
@@ -110,12 +121,14 @@ async function checkClicks(page, ratio) {
 }
 
 runCases({
-  keys: async ({browser, serve}) => {
+  keys: async ({browser, browserName, serve}) => {
     const page = await openProbe(browser, serve);
-    for (const keyCase of KEY_CASES) {
+    const driverKeys = DRIVER_KEYS[browserName] || {};
+    const unpressable = UNPRESSABLE[browserName] || [];
+    for (const keyCase of KEY_CASES.filter(({keys}) => !keys.some(([, key]) => unpressable.includes(key)))) {
       const from = page.lines.length;
       for (const [action, key] of keyCase.keys) {
-        await page.keyboard[action](key);
+        await page.keyboard[action](driverKeys[key] || key);
       }
       const records = await waitFor(`the records of ${keyCase.name}`, () => {
         const keys = recordsSince(page, 'key', from);
@@ -131,16 +144,18 @@ runCases({
     // A move with buttons held names the lowest one held in the contract's
     // numbering: middle (1) before right (2), though the page's bits order
     // them the other way.
+    const from = page.lines.length;
     await page.mouse.move(300, 200);
     await page.mouse.down({button: 'right'});
     await page.mouse.down({button: 'middle'});
-    const from = page.lines.length;
     await page.mouse.move(320, 210);
-    const moves = await waitFor('the move with buttons held', () => {
-      const found = recordsSince(page, 'mouse', from).filter(([type]) => type === 'move');
-      return found.length > 0 && found;
+    const records = await waitFor('the move with buttons held', () => {
+      const mouse = recordsSince(page, 'mouse', from);
+      return mouse.length >= 4 && mouse;
     });
-    assert.deepEqual(moves.at(-1), ['move', 1, 320, 210]);
+    assert.deepEqual(records, [
+      ['move', -1, 300, 200], ['down', 2, 300, 200], ['down', 1, 300, 200], ['move', 1, 320, 210],
+    ]);
     await page.mouse.up({button: 'middle'});
     await page.mouse.up({button: 'right'});
   },

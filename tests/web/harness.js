@@ -1,6 +1,8 @@
-// What the browser tests share: a static server for the built pages, headless
-// Chromium driven through puppeteer-core, the page's console, screenshots
-// checked by the host build's mazecheck, and waiting for conditions.
+// What the browser tests share: a static server for the built pages, a
+// headless browser driven through puppeteer-core (Chromium, or Firefox over
+// WebDriver BiDi when CARVE_BROWSER=firefox), the page's console and what the
+// browser itself reports of its pages, screenshots checked by the host build's
+// mazecheck, and waiting for conditions.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -9,6 +11,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const readline = require('node:readline');
 
 let puppeteer;
 try {
@@ -18,9 +21,14 @@ try {
   process.exit(1);
 }
 
+const BROWSER = process.env.CARVE_BROWSER || 'chromium';
 const CHROMIUM = process.env.CARVE_CHROMIUM || '/usr/bin/chromium';
-// Software WebGL: the machine that runs the tests has no GPU.
-const CHROMIUM_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+// Software WebGL: the machine that runs the tests has no GPU. The pages'
+// console goes to standard error as well, where it outlives a closed page.
+const CHROMIUM_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--enable-logging=stderr'];
+const FIREFOX = process.env.CARVE_FIREFOX || '/usr/bin/firefox-esr';
+// The pages' console on standard output, the browser's own left out.
+const FIREFOX_PREFS = {'devtools.console.stdout.content': true, 'devtools.console.stdout.chrome': false};
 
 const MIME_TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -60,28 +68,78 @@ async function serve(root) {
   };
 }
 
-async function launch() {
-  return puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    args: CHROMIUM_ARGS,
-    protocolTimeout: 120000,
-  });
+// The browser the tests run in; `chromiumArgs` and `firefoxPrefs` are added
+// to its own settings. Its output is kept, line by line, in `browser.output`.
+async function launch({chromiumArgs = [], firefoxPrefs = {}} = {}) {
+  const browser = await (BROWSER === 'firefox'
+    ? puppeteer.launch({
+      browser: 'firefox',
+      protocol: 'webDriverBiDi',
+      executablePath: FIREFOX,
+      headless: true,
+      extraPrefsFirefox: {...FIREFOX_PREFS, ...firefoxPrefs},
+      protocolTimeout: 120000,
+    })
+    : puppeteer.launch({
+      executablePath: CHROMIUM,
+      headless: true,
+      args: [...CHROMIUM_ARGS, ...chromiumArgs],
+      protocolTimeout: 120000,
+    }));
+  browser.output = [];
+  const child = browser.process();
+  for (const stream of [child.stdout, child.stderr]) {
+    readline.createInterface({input: stream}).on('line', (line) => browser.output.push(line));
+  }
+  return browser;
+}
+
+const SOURCE_FIREFOX = /^JavaScript (error|warning): (.*?), line \d+: (.*)$/;
+// A page's line is a string, which Firefox quotes; the browser's own lines
+// start with their sender's name.
+const CONSOLE_FIREFOX = /^console\.(\w+): (".*")$/;
+const CONSOLE_CHROMIUM = /^\[[^\]]*:(\w+):CONSOLE[(:]\d+\)?\] "(.*)", source: (.*?) \(\d+\)$/;
+const LEVELS = {warn: 'warning', warning: 'warning', error: 'error'};
+
+// What the browser reported of its pages in its output, from line `from` on:
+// console lines and script errors as {level: info|warning|error, text}, which
+// come there even as a page goes, when the driver may no longer hear of them.
+// The browser's own messages about itself are left out.
+function pageReports(browser, from = 0) {
+  const reports = [];
+  for (const line of browser.output.slice(from)) {
+    let match;
+    if ((match = SOURCE_FIREFOX.exec(line))) {
+      if (!/^(resource|chrome|moz-extension):/.test(match[2])) {
+        reports.push({level: match[1], text: match[3]});
+      }
+    } else if ((match = CONSOLE_FIREFOX.exec(line))) {
+      reports.push({level: LEVELS[match[1]] || 'info', text: JSON.parse(match[2])});
+    } else if ((match = CONSOLE_CHROMIUM.exec(line))) {
+      // Chromium writes every console line at one level; its uncaught errors start so.
+      reports.push({level: match[2].startsWith('Uncaught') ? 'error' : 'info', text: match[2]});
+    }
+  }
+  return reports;
 }
 
 // A new page of the given CSS size, one device pixel per CSS pixel, with its
-// console lines collected in `page.lines` (and echoed for the test's log).
+// console lines collected in `page.lines` (and echoed for the test's log), and
+// as {level: info|warning|error, text} in `page.reports`.
 async function newPage(browser, width, height) {
   const page = await browser.newPage();
   page.setDefaultTimeout(60000);
   await page.setViewport({width, height, deviceScaleFactor: 1});
   page.lines = [];
+  page.reports = [];
   page.on('console', (message) => {
     page.lines.push(message.text());
+    page.reports.push({level: LEVELS[message.type()] || 'info', text: message.text()});
     console.log(`console.${message.type()}: ${message.text()}`);
   });
   page.on('pageerror', (error) => {
     page.lines.push(`pageerror: ${error.message}`);
+    page.reports.push({level: 'error', text: error.message});
     console.log(`pageerror: ${error.message}`);
   });
   return page;
@@ -156,12 +214,20 @@ function runCases(cases) {
   }
   (async () => {
     const browser = await launch();
+    const browsers = [browser];
     const servers = [];
     try {
       const context = {
         binDir,
         toolsDir,
         browser,
+        browserName: BROWSER,
+        // Another browser of the same kind with `launch`'s options, closed at the end.
+        launch: async (options) => {
+          const another = await launch(options);
+          browsers.push(another);
+          return another;
+        },
         work: temporaryDirectory(),
         // A server over `root` (the bin directory by default), closed at the end.
         serve: async (root = binDir) => {
@@ -177,10 +243,12 @@ function runCases(cases) {
       console.error(`FAIL ${name}: ${error.stack || error}`);
       process.exitCode = 1;
     } finally {
-      // The browser first: its open connections would hold the servers.
-      const closed = browser.close().then(() => true, () => false);
-      if (!(await Promise.race([closed, sleep(20000).then(() => false)]))) {
-        browser.process()?.kill('SIGKILL');
+      // The browsers first: their open connections would hold the servers.
+      for (const each of browsers) {
+        const closed = each.close().then(() => true, () => false);
+        if (!(await Promise.race([closed, sleep(20000).then(() => false)]))) {
+          each.process()?.kill('SIGKILL');
+        }
       }
       for (const server of servers) {
         await server.close();
@@ -190,4 +258,6 @@ function runCases(cases) {
   })();
 }
 
-module.exports = {assert, mazecheck, newPage, runCases, screenshotPpm, sleep, waitFor, waitForMaze};
+module.exports = {
+  assert, launch, mazecheck, newPage, pageReports, runCases, screenshotPpm, sleep, waitFor, waitForMaze,
+};

@@ -37,7 +37,7 @@ const pageErrors = (page) => page.lines.filter((line) => line.startsWith('pageer
 const counts = (page) => page.evaluate(() => ({...window.carveCounts}));
 const visibility = (page) => page.evaluate(() => document.visibilityState);
 
-// The error dialog's caption and text once it is open.
+// The error dialog's caption and text once it is open on the page (or frame).
 async function errorDialog(page) {
   await page.waitForSelector('dialog#error[open]', {timeout: 90000});
   return page.evaluate(() => ({
@@ -182,6 +182,31 @@ runCases({
     await page.evaluateOnNewDocument(countFrames);
     await page.goto(server.url(PAGE));
     await expectFatalError(page, 'Could not load module nativelayer.wasm');
+  },
+
+  // A page opened from disk, or in a frame sandboxed without its origin, may
+  // fetch nothing beside it: the dialog says so and how to serve it instead.
+  'unservable-page-says-how-to-serve': async ({browser, serve, binDir, work}) => {
+    const root = path.join(work, 'bin');
+    fs.cpSync(binDir, root, {recursive: true});
+    fs.writeFileSync(path.join(root, 'framed.html'),
+      `<!doctype html><iframe sandbox="allow-scripts" src="${PAGE}" width="1000" height="700"></iframe>`);
+    const server = await serve(root);
+    for (const where of ['file', 'sandboxed frame']) {
+      const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
+      if (where === 'file') {
+        await page.goto(`file://${path.join(root, PAGE)}`);
+      } else {
+        await page.goto(server.url('framed.html'));
+      }
+      const frame = where === 'file' ? page : await waitFor('the frame', () =>
+        page.frames().find((each) => each.url().endsWith(PAGE)));
+      const dialog = await errorDialog(frame);
+      assert.equal(dialog.caption, 'Error', where);
+      assert.match(dialog.text, /python3 -m http\.server 8000\n\nthen open http:\/\/localhost:8000\/carveLabyrinth\.html$/, where);
+      assert.deepEqual(pageErrors(page), [], `${where}: uncaught exceptions`);
+      await page.close();
+    }
   },
 
   // The real browser's compiler refuses the vertex shader: its source is

@@ -11,6 +11,9 @@
 #include "KeyCodes.h"
 #include "WebPlatform.h"
 
+// The page's binding (module-bindings.js): calls back once the page is left.
+extern "C" void carve_set_pageleave_callback(void* userData, void (*callback)(void* userData));
+
 namespace nativelayer::web {
 namespace {
 
@@ -282,13 +285,12 @@ EM_BOOL onContextRestored(int, const void*, void* renderer) {
 
 // Leaving the page closes the window. No update follows a page that is going
 // away, so this one is delivered now.
-const char* onBeforeUnload(int, const void*, void*) {
+void onPageLeft(void*) {
     if (listened != nullptr) {
         Window& window = *listened;
         postEvent([&window] { events::windowCloseRequested(window); });
         native_application_update(native_application_create());
     }
-    return nullptr;
 }
 
 }  // namespace
@@ -316,7 +318,7 @@ void listenToPage(Window& window) {
     emscripten_set_blur_callback(page, nullptr, EM_TRUE, onFocus);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
     emscripten_set_resize_callback(page, nullptr, EM_TRUE, onResize);
-    emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
+    carve_set_pageleave_callback(nullptr, onPageLeft);
 }
 
 void listenToContext(Renderer& renderer) {

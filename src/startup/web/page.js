@@ -34,14 +34,14 @@ Module['onAbort'] = (what) => carveShowError(String(what));
 // The exit status the desktop gives its parent process.
 Module['onExit'] = (status) => console.info('carveLabyrinth ended with status ' + status);
 
-// The program's end travels up its stack as an ExitStatus exception, which
-// ends up unhandled when the stack was resumed from a wait; the exit has been
-// reported above, so it is no error of the page.
-function carveIgnoreExit(event) {
-  const thrown = event.reason !== undefined ? event.reason : event.error;
-  if (thrown && thrown.name === 'ExitStatus') {
-    event.preventDefault();
-  }
+// A page opened from a file, or in a sandboxed frame, has an opaque origin: the
+// browser lets it fetch nothing from beside it, not even its WebAssembly. It
+// says so, and how to serve it, rather than ask for what it cannot have.
+if (window.origin === 'null') {
+  const page = location.pathname.replace(/^.*\//, '') || 'carveLabyrinth.html';
+  carveShowError(
+    'This page cannot load its WebAssembly here: the browser lets no page opened from a file, or in a ' +
+    'sandboxed frame without allow-same-origin, fetch it. Serve the page\'s folder over HTTP instead; ' +
+    'in that folder, for example:\n\npython3 -m http.server 8000\n\nthen open http://localhost:8000/' + page);
+  Module['instantiateWasm'] = () => ({});
 }
-window.addEventListener('unhandledrejection', carveIgnoreExit);
-window.addEventListener('error', carveIgnoreExit);

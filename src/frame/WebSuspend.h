@@ -1,0 +1,16 @@
+// Script functions that suspend the program's stack (Asyncify) until their
+// body calls `resume(value)`; the call returns that value to the program.
+//
+// The program may end while it runs on from a resume: exit travels up its
+// stack as an ExitStatus, and the resume is the top of that stack, so it stops
+// there. Anything else thrown goes on to the browser as before.
+#pragma once
+
+#include <emscripten.h>
+
+// The name's prefix is how the linker knows the import may suspend.
+#define CARVE_SUSPENDING_JS(ret, name, params, ...)                                                  \
+    _EM_JS(ret, name, __asyncjs__##name, params,                                                     \
+           "{ return Asyncify.handleSleep((wakeUp) => { const resume = (value) => { try { "         \
+           "wakeUp(value); } catch (thrown) { if (!(thrown instanceof ExitStatus)) throw thrown; } }; " \
+           #__VA_ARGS__ " }); }")

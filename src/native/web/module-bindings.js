@@ -1,0 +1,37 @@
+// Browser bindings the page carries for the module beside Emscripten's own,
+// linked into the program (--js-library) as the module imports them.
+mergeInto(LibraryManager.library, {
+  // Calls back once when the page is left: closed, reloaded or navigated away.
+  // It listens to pagehide, which every way of leaving fires, capturing so that
+  // it comes before the program's own listener; a page kept in the
+  // back-forward cache has not left. The module's other listeners go with it.
+  carve_set_pageleave_callback__deps: ['$JSEvents'],
+  carve_set_pageleave_callback: function(userData, callback) {
+    JSEvents.registerOrRemoveHandler({
+      target: window,
+      eventTypeString: 'pagehide',
+      callbackfunc: callback,
+      handlerFunc: function(event) {
+        if (!event.persisted) {{{ makeDynCall('vi', 'callback') }}}(userData);
+      },
+      useCapture: true,
+    });
+  },
+
+  // OpenAL's audio context starts suspended until a key, click or touch asks it
+  // to resume. A browser may keep it suspended (one with no audio device does),
+  // and rejects what is still pending when the page goes, so each request's
+  // outcome is taken here: no rejection is left unhandled.
+  $autoResumeAudioContext__deps: ['$listenOnce'],
+  $autoResumeAudioContext: function(ctx) {
+    ['keydown', 'mousedown', 'touchstart'].forEach(function(event) {
+      [document, document.getElementById('canvas')].forEach(function(element) {
+        if (element) {
+          listenOnce(element, event, function() {
+            if (ctx.state === 'suspended') ctx.resume().catch(function() {});
+          });
+        }
+      });
+    });
+  },
+});
