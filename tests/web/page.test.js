@@ -141,11 +141,6 @@ runCases({
   'same-maze-after-context-loss': async ({browser, serve, toolsDir, work}) => {
     const server = await serve();
     const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
-    // Errors, and the warnings WebGL gives for calls it refuses.
-    const complaints = [];
-    page.on('console', (message) => {
-      if (message.type() === 'error' || message.text().startsWith('WebGL')) complaints.push(message.text());
-    });
     await page.evaluateOnNewDocument(countFrames);
     await page.goto(server.url(PAGE));
     const before = await waitForMaze(page, toolsDir, path.join(work, 'before.ppm'), MAZE.width, MAZE.height);
@@ -169,6 +164,8 @@ runCases({
     const after = await waitForMaze(page, toolsDir, path.join(work, 'after.ppm'), MAZE.width, MAZE.height);
     const same = mazecheck(toolsDir, ['--compare', before, after, String(MAZE.width), String(MAZE.height)]);
     assert.ok(same.ok, `another picture after the context came back: ${same.summary}`);
+    // Errors, and the warnings WebGL gives for calls it refuses.
+    const complaints = page.reports.filter(({level, text}) => level === 'error' || text.startsWith('WebGL'));
     assert.deepEqual(complaints, [], 'console errors and WebGL warnings');
     assert.deepEqual(pageErrors(page), [], 'uncaught exceptions');
   },
