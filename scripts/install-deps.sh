@@ -26,11 +26,6 @@ windows32_pkgs=(
   libgl1:i386 libgl1-mesa-dri:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386
   libxcursor1:i386 libxinerama1:i386 libxfixes3:i386 libxxf86vm1:i386
 )
-windows32=
-if "$(dirname "$0")/runs-32bit.sh"; then
-  windows32=1
-  windows_pkgs+=("${windows32_pkgs[@]}")
-fi
 # The web build: Emscripten with its prebuilt system libraries, node to run
 # the tests, GoogleTest's sources to build for WebAssembly, and Chromium and
 # Firefox (in a virtual X display) with npm for the page's tests. A machine
@@ -59,10 +54,12 @@ case "$want" in
   *) echo "install-deps.sh: unknown set '$want'" >&2; exit 2 ;;
 esac
 
-if { [ "$want" = windows ] || [ "$want" = all ]; } && [ -n "$windows32" ] &&
-  ! dpkg --print-foreign-architectures | grep -qx i386; then
-  sudo_if_needed dpkg --add-architecture i386
-  need_update=1
+if { [ "$want" = windows ] || [ "$want" = all ]; } && "$(dirname "$0")/runs-32bit.sh"; then
+  pkgs+=("${windows32_pkgs[@]}")
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    sudo_if_needed dpkg --add-architecture i386
+    need_update=1
+  fi
 fi
 
 todo=$(missing "${pkgs[@]}")
