@@ -9,14 +9,14 @@ linux_pkgs=(
   cmake g++ pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libopenal-dev libgl-dev libx11-dev libxtst-dev
-  libgl1-mesa-dri libegl-mesa0 libgles-dev zlib1g-dev
+  libgl1-mesa-dri libegl-mesa0 libgles-dev zlib1g-dev libstb-dev
   xvfb xauth x11-utils xdotool imagemagick xfonts-base python3
   dpkg-dev lintian desktop-file-utils file zip unzip
 )
 # Both Windows programs are cross-built on any x86_64 host, and the 64-bit one
 # runs under Wine's 64-bit side, which draws through the host's Mesa.
 windows_pkgs=(
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 libstb-dev
   libgl1 libgl1-mesa-dri libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxfixes3 libxxf86vm1
 )
 # Wine's 32-bit side, with its i386 GL and X libraries, only where the host
@@ -32,7 +32,7 @@ windows32_pkgs=(
 # whose Node.js comes with its own npm keeps it: Debian's npm package would
 # conflict with it.
 web_pkgs=(
-  cmake make emscripten nodejs googletest chromium firefox-esr xvfb xauth python3 imagemagick
+  cmake make emscripten nodejs googletest libstb-dev chromium firefox-esr xvfb xauth python3 imagemagick
 )
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 

@@ -1,11 +1,10 @@
 #include "maze/icon/MazeIcon.h"
 
-#include <zlib.h>
-
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 
+#include "image/PngEncoder.h"
 #include "maze/Carving.h"
 #include "maze/ImageExtended.h"
 #include "maze/RandomSource.h"
@@ -29,21 +28,8 @@ public:
         le16(value & 0xFFFF);
         le16(value >> 16);
     }
-    void be32(std::uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8) u8(value >> shift & 0xFF);
-    }
     void append(const std::vector<std::uint8_t>& bytes) { data.insert(data.end(), bytes.begin(), bytes.end()); }
 };
-
-// A chunk: length, type, data, and the CRC of type and data.
-void pngChunk(Bytes& out, const char (&type)[5], const std::vector<std::uint8_t>& body) {
-    out.be32(static_cast<std::uint32_t>(body.size()));
-    const std::size_t typeAt = out.data.size();
-    for (int i = 0; i < 4; ++i) out.u8(static_cast<unsigned char>(type[i]));
-    out.append(body);
-    const uLong crc = crc32(0L, out.data.data() + typeAt, static_cast<uInt>(out.data.size() - typeAt));
-    out.be32(static_cast<std::uint32_t>(crc));
-}
 
 // BITMAPINFOHEADER, the colours bottom-up as BGRA, then the AND mask: the
 // alpha channel already says what is opaque, so the mask is all zero.
@@ -114,39 +100,7 @@ Picture draw(int size) {
 }
 
 std::vector<std::uint8_t> encodePng(const Picture& picture) {
-    const auto width = static_cast<std::size_t>(picture.width);
-    const auto height = static_cast<std::size_t>(picture.height);
-    // Each row starts with its filter type; 0 leaves the bytes as they are.
-    std::vector<std::uint8_t> rows;
-    rows.reserve(height * (1 + width * 4));
-    for (std::size_t y = 0; y < height; ++y) {
-        rows.push_back(0);
-        const auto* row = picture.rgba.data() + y * width * 4;
-        rows.insert(rows.end(), row, row + width * 4);
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION) !=
-        Z_OK) {
-        throw std::runtime_error("zlib could not compress the icon");
-    }
-    packed.resize(packedSize);
-
-    Bytes header;
-    header.be32(static_cast<std::uint32_t>(width));
-    header.be32(static_cast<std::uint32_t>(height));
-    header.u8(8);  // bits per channel
-    header.u8(6);  // RGBA
-    header.u8(0);  // deflate
-    header.u8(0);  // adaptive filtering
-    header.u8(0);  // not interlaced
-
-    Bytes out;
-    out.data = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    pngChunk(out, "IHDR", header.data);
-    pngChunk(out, "IDAT", packed);
-    pngChunk(out, "IEND", {});
-    return out.data;
+    return ::encodePng(picture.rgba.data(), picture.width, picture.height, std::size_t(picture.width) * 4);
 }
 
 std::vector<std::uint8_t> encodeIco(const std::vector<Picture>& pictures) {

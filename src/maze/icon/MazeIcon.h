@@ -33,7 +33,7 @@ struct Picture {
 // so packages built twice from the same sources are alike.
 Picture draw(int size);
 
-// An 8-bit RGBA PNG.
+// An 8-bit RGBA PNG, its rows unfiltered.
 std::vector<std::uint8_t> encodePng(const Picture& picture);
 
 // A Windows icon file holding the pictures (each at most 256 a side) in the
