@@ -3,7 +3,7 @@
 set(CMAKE_SYSTEM_NAME Windows)
 
 # The posix thread model gives the full C++ threading library; its winpthread
-# is linked statically (cmake/Windows.cmake), so nothing extra ships.
+# is linked statically (cmake/platform/windows.cmake), so nothing extra ships.
 set(CMAKE_C_COMPILER ${MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLE}-windres)

@@ -12,7 +12,8 @@ jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure --timeout 600 -j "$jobs"
+# The packages' tests (label packaging) wait until the packages are made, below.
+ctest --test-dir build -LE packaging --output-on-failure --timeout 600 -j "$jobs"
 
 # Sanitizer reports abort the test that raised them, so any report fails the run.
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
@@ -31,14 +32,4 @@ scripts/test-windows.sh
 # run, also on a display scaled to 150 % (the 32-bit one where the host runs
 # 32-bit programs).
 scripts/package.sh all
-version=$(sed -n 's/^project(carveLabyrinth VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
-tests/tools/with-xvfb.sh tests/packaging/deb-package.sh "dist/carvelabyrinth_${version}_amd64.deb" build/tests/tools "$version"
-tests/tools/with-xvfb.sh tests/packaging/linux-archive.sh "dist/carveLabyrinth-${version}-linux-x86_64.tar.gz" build/tests/tools
-tests/tools/with-xvfb.sh tests/windows/wine-session.sh win64 \
-  tests/packaging/windows-zip.sh "dist/carveLabyrinth-${version}-win64.zip" build-windows-host/tests/tools
-if scripts/runs-32bit.sh; then
-  tests/tools/with-xvfb.sh tests/windows/wine-session.sh win32 \
-    tests/packaging/windows-zip.sh "dist/carveLabyrinth-${version}-win32.zip" build-windows-host/tests/tools
-else
-  echo "this host cannot run 32-bit programs: the 32-bit Windows zip's test is skipped; the 64-bit one ran"
-fi
+ctest --test-dir build -L packaging --output-on-failure

@@ -46,15 +46,8 @@ void throwAbsent(const char* exportName) {
 }
 }  // namespace detail
 
-const char* moduleFileName() {
-#if defined(_WIN32)
-    return "nativelayer.dll";
-#elif defined(__EMSCRIPTEN__)
-    return "nativelayer.wasm";
-#else
-    return "libnativelayer.so";
-#endif
-}
+// Named once per platform, in cmake/platform/<platform>.cmake.
+const char* moduleFileName() { return CARVE_MODULE_FILE_NAME; }
 
 void bindNativeOperations() { bindNativeOperations(moduleFileName()); }
 

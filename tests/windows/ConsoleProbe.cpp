@@ -6,9 +6,6 @@
 // "closed" first drops the inherited standard streams, as Windows starts a GUI
 // program from a console window: with none, so that they must be reopened on
 // the console.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <io.h>

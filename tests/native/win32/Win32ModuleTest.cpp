@@ -1,9 +1,6 @@
 // The Win32 native module as the program meets it: loaded by name, its
 // operations found by their undecorated export names, real windows, real
 // messages and a real WGL context (under Wine and a virtual X server in CI).
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <gtest/gtest.h>

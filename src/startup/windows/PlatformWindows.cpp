@@ -1,15 +1,12 @@
-#include "Platform.h"
+#include "startup/Platform.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <io.h>
 
 #include <cstdio>
 
-#include "BoxText.h"
+#include "startup/BoxText.h"
 
 namespace {
 

@@ -16,11 +16,46 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sWASM_BIGINT)
 
+# nativelayer.wasm beside the page (src/native/web).
+set(CARVE_MODULE_PREFIX "")
+set(CARVE_MODULE_SUFFIX .wasm)
+set(CARVE_NATIVE_BACKEND web)
+
 # Test programs run under node. This node rejects the emulator emcmake sets,
 # and node's own fetch cannot read the .wasm beside a test from disk.
 find_program(CARVE_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CARVE_NODE};--no-experimental-fetch)
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# On the web only the unit tests of portable code run, each test program a
+# script for node, with the page's own (frame/web, image/web) and the pages
+# themselves in real browsers (web). The scripted stand-in for the module
+# (native/scripted) and the tests that use it (app, and parts of frame and
+# presentation) stay desktop-only: the stand-in would be a side module, which
+# node can load into a test built as a main module (-sMAIN_MODULE=1
+# -sNODERAWFS=1), but the frame opens its module through the desktop loader,
+# which takes only an ELF image at an absolute path, and a side module opened
+# by path is a second copy beside the one the test links for its control side:
+# only a dlopen by the bare name it was linked under reaches the same copy.
+set(CARVE_TEST_DIRS
+  tools native/common
+  frame frame/web image image/web maze presentation startup
+  web)
+
+# No distribution package of GoogleTest targets WebAssembly; it is built from
+# its sources with the project's exception settings. The test programs are
+# single-threaded scripts under node: the heap grows as the images under test
+# need, and the exit status is the tests'.
+macro(carve_prepare_tests)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_link_options(-sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+endmacro()
+
+# The web page's yardsticks.
+set(CARVE_BENCH_DIRS bench/web)
 
 # carve_link_web_program(<target> SHELL <page.html> PRE_JS <page.js> SUSPENDING <list.json>)
 #

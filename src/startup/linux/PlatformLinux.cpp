@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include "startup/Platform.h"
 
 #include <SDL.h>
 #include <sys/prctl.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "BoxText.h"
+#include "startup/BoxText.h"
 
 namespace {
 

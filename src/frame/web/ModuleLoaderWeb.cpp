@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ModuleLoader.h"
-#include "WebSuspend.h"
+#include "frame/ModuleLoader.h"
+#include "frame/WebSuspend.h"
 
 namespace {
 

@@ -22,11 +22,37 @@ endif()
 # Windows 7 is the oldest system the program looks for; the headers then
 # hide nothing it uses.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)
+# <windows.h> without its rarely used parts, and without min and max macros
+# that would shadow std::min and std::max.
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+
+# nativelayer.dll beside the program (src/native/win32), not MinGW's default
+# libnativelayer.dll.
+set(CARVE_MODULE_PREFIX "")
+set(CARVE_MODULE_SUFFIX .dll)
+set(CARVE_NATIVE_BACKEND win32)
 
 # Test executables cannot run on the build machine; their test lists are read
 # when ctest runs them (through Wine), not after linking.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine-run.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh)
 
 # The program's icon, manifest and version (packaging/windows).
 enable_language(RC)
+
+# The test folders, each after those whose targets it uses; the program's
+# own checks under Wine are in windows.
+set(CARVE_TEST_DIRS
+  native/common native/scripted native/win32
+  frame image maze presentation app startup
+  windows)
+
+# No distribution package of GoogleTest targets MinGW; its sources do ship.
+macro(carve_prepare_tests)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endmacro()
+
+# The benchmarks measure the Linux and the web program.
+set(CARVE_BENCH_DIRS)

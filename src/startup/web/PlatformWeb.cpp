@@ -2,7 +2,7 @@
 // dialog on the page (web/page.js).
 #include <emscripten.h>
 
-#include "Platform.h"
+#include "startup/Platform.h"
 
 namespace {
 EM_JS(void, showErrorOnPage, (const char* text), { carveShowError(UTF8ToString(text)); });

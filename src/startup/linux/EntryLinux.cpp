@@ -1,0 +1,3 @@
+#include "startup/ApplicationMain.h"
+
+int main() { return runProgram(); }

@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "startup/ApplicationMain.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return runProgram(); }
