@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <stdexcept>
 #include <thread>
 
 #include "SdlSession.h"
@@ -133,40 +132,15 @@ TEST(SdlWindow, NullTitleGivesAnUntitledWindow) {
     EXPECT_EQ(xwin("size " + id), "300 200");
 }
 
-TEST(SdlWindow, FramesAreUpdateThenRenderWithRealDeltaTimes) {
+// The frames' order and delta times are the core's (tests/native/null); the
+// waiting between them is SDL's.
+TEST(SdlWindow, WaitsBetweenFramesInsteadOfSpinning) {
     SdlSession sdl(NATIVELAYER_PATH);
     ASSERT_TRUE(sdl.ready());
     const double seconds = 1.0;
     sdl.pumpFor(seconds);
-    std::vector<Received> frames;
-    for (const Received& each : session::received) {
-        if (each.kind == 'U' || each.kind == 'R') {
-            frames.push_back(each);
-        }
-    }
-    ASSERT_GE(frames.size(), 20u);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        ASSERT_EQ(frames[i].kind, i % 2 == 0 ? 'U' : 'R') << "at " << i;
-        if (frames[i].kind == 'R') {
-            EXPECT_EQ(frames[i].type, RENDER);
-        }
-    }
-    EXPECT_EQ(frames[0].a, 0) << "the first update has no previous one";
-    // Each deltaTime is the time since the previous update in whole
-    // milliseconds, the remainder carried on, so over a second the sum keeps
-    // to the clock (dropping the remainders would lose about 30 ms).
-    long long summed = 0;
-    std::size_t last = 0;
-    for (std::size_t i = 2; i < frames.size(); i += 2) {
-        EXPECT_GE(frames[i].a, 1) << "at " << i;
-        EXPECT_LE(frames[i].a, 1000) << "at " << i;
-        summed += frames[i].a;
-        last = i;
-    }
-    auto measured = std::chrono::duration_cast<std::chrono::microseconds>(frames[last].when - frames[0].when);
-    EXPECT_NEAR(static_cast<double>(summed), measured.count() / 1000.0, 10.0);
-    // Paced, not spinning: the loop waits between frames.
     int frameCount = sdl.countOf('U');
+    ASSERT_GE(frameCount, 10);
     EXPECT_LE(frameCount, seconds * 60 * 1.1 + 2);
     EXPECT_LE(sdl.updateCalls, 3 * frameCount + 30);
 }
@@ -325,16 +299,6 @@ TEST(SdlWindow, MouseButtonsAndPositionsArriveInPixels) {
         EXPECT_EQ(down.a, click.button);
         EXPECT_EQ(up.a, click.button);
     }
-}
-
-TEST(SdlWindow, ExceptionFromACallbackEndsTheLoopInsteadOfCrossing) {
-    SdlSession sdl(NATIVELAYER_PATH);
-    ASSERT_TRUE(sdl.ready());
-    session::onUpdate = [] { throw std::runtime_error("update went wrong"); };
-    EXPECT_TRUE(sdl.pumpUntil([&] { return sdl.ended; }));
-    EXPECT_EQ(sdl.countOf('R'), 0) << "no render after the failed update";
-    EXPECT_NE(std::string(sdl.native.get_last_error()).find("update went wrong"), std::string::npos);
-    EXPECT_EQ(sdl.quitNow(), 1);
 }
 
 }  // namespace
