@@ -18,7 +18,7 @@ std::vector<Received> inputEvents() {
     return found;
 }
 
-TEST(Events, InputArrivesInItsRecordsInOrder) {
+TEST(CoreEvents, InputArrivesInItsRecordsInOrder) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     ASSERT_EQ(app.update(), 1);
@@ -62,7 +62,7 @@ TEST(Events, InputArrivesInItsRecordsInOrder) {
 
 // What the user does to a window, what the program hears, and what the
 // system's record of the window says after it.
-TEST(Events, WindowChangesArriveOnceEachAndTheRecordFollows) {
+TEST(CoreEvents, WindowChangesArriveOnceEachAndTheRecordFollows) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     ASSERT_EQ(app.update(), 1);
@@ -119,7 +119,7 @@ TEST(Events, WindowChangesArriveOnceEachAndTheRecordFollows) {
 
 // What the program asks of its window is done by the system, which reports it
 // as an event; it reaches the program with the next update, not during the call.
-TEST(Events, RequestedMoveAndResizeComeWithTheNextUpdate) {
+TEST(CoreEvents, RequestedMoveAndResizeComeWithTheNextUpdate) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     ASSERT_EQ(app.update(), 1);
@@ -141,7 +141,7 @@ TEST(Events, RequestedMoveAndResizeComeWithTheNextUpdate) {
 }
 
 // Window events of a window made outside an update wait for the first one.
-TEST(Events, ANewWindowIsReportedShownWithTheFirstUpdate) {
+TEST(CoreEvents, ANewWindowIsReportedShownWithTheFirstUpdate) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     EXPECT_TRUE(session::received.empty());
@@ -152,7 +152,7 @@ TEST(Events, ANewWindowIsReportedShownWithTheFirstUpdate) {
     EXPECT_FALSE(NullSession::sawWindowEvent(WINDOW_RESIZE)) << "it got the size it asked for";
 }
 
-TEST(Events, WindowTitleReachesTheSystemAsGiven) {
+TEST(CoreEvents, WindowTitleReachesTheSystemAsGiven) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     struct Case {

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Failures, RendererCreateSaysThereIsNoOpenGl) {
+TEST(CoreFailures, RendererCreateSaysThereIsNoOpenGl) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     EXPECT_EQ(native_renderer_create(app.window), nullptr);
@@ -17,7 +17,7 @@ TEST(Failures, RendererCreateSaysThereIsNoOpenGl) {
     EXPECT_EQ(NullSession::countOf('R'), 1) << "a window without a renderer still gets frames";
 }
 
-TEST(Failures, AudioOpeningSaysThereIsNoAudioEveryTime) {
+TEST(CoreFailures, AudioOpeningSaysThereIsNoAudioEveryTime) {
     for (const char* device : {static_cast<const char*>(nullptr), "default", "no such audio device"}) {
         SCOPED_TRACE(device != nullptr ? device : "the default device");
         native_renderer_create(nullptr);
@@ -34,7 +34,7 @@ TEST(Failures, AudioOpeningSaysThereIsNoAudioEveryTime) {
     EXPECT_EQ(native_alc_close_device(nullptr), 0);
 }
 
-TEST(Failures, WindowCreateWithAnEmptySizeFails) {
+TEST(CoreFailures, WindowCreateWithAnEmptySizeFails) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     const int sizes[][2] = {{0, 600}, {800, 0}, {-1, 600}, {800, -600}};
@@ -50,14 +50,14 @@ TEST(Failures, WindowCreateWithAnEmptySizeFails) {
 }
 
 // A failure pending from elsewhere is not why there is no application.
-TEST(Failures, WindowCreateOnAnUncreatedApplicationSaysSo) {
+TEST(CoreFailures, WindowCreateOnAnUncreatedApplicationSaysSo) {
     EXPECT_EQ(native_renderer_create(nullptr), nullptr);
     ASSERT_STREQ(native_get_last_error(), "no such window");
     EXPECT_EQ(native_window_create(nullptr, 800, 600, 0, "carveLabyrinth"), nullptr);
     EXPECT_STREQ(native_get_last_error(), "the native application was not created");
 }
 
-TEST(Failures, WindowCreateAfterAFailedStartGivesItsReason) {
+TEST(CoreFailures, WindowCreateAfterAFailedStartGivesItsReason) {
     null::refuseNextStart("no display here");
     NativeHandle application = native_application_create();
     EXPECT_EQ(application, nullptr);

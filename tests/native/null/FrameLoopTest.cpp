@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(FrameLoop, EachUpdateRunsAtMostOneFrameUpdateThenRender) {
+TEST(CoreFrameLoop, EachUpdateRunsAtMostOneFrameUpdateThenRender) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     for (int update = 1; update <= 10; ++update) {
@@ -34,7 +34,7 @@ TEST(FrameLoop, EachUpdateRunsAtMostOneFrameUpdateThenRender) {
 // Pacing without measuring it: between frames the core asks the backend to
 // wait until the next refresh of a 60 Hz display, rounded up, so the update
 // that waited has its frame due.
-TEST(FrameLoop, WaitsForTheNextRefreshOfTheDisplay) {
+TEST(CoreFrameLoop, WaitsForTheNextRefreshOfTheDisplay) {
     NullSession app(false);
     ASSERT_TRUE(app.ready());
     ASSERT_EQ(app.update(), 1);
@@ -54,7 +54,7 @@ TEST(FrameLoop, WaitsForTheNextRefreshOfTheDisplay) {
     EXPECT_GT(waited, 0);
 }
 
-TEST(FrameLoop, FramesAreUpdateThenRenderWithRealDeltaTimes) {
+TEST(CoreFrameLoop, FramesAreUpdateThenRenderWithRealDeltaTimes) {
     NullSession app(false);
     ASSERT_TRUE(app.ready());
     const double seconds = 1.0;
@@ -94,7 +94,7 @@ TEST(FrameLoop, FramesAreUpdateThenRenderWithRealDeltaTimes) {
 
 // Frames stop only once no window is left to show them, and the core then
 // waits for an event alone.
-TEST(FrameLoop, NoFramesWhileEveryWindowIsDeactivated) {
+TEST(CoreFrameLoop, NoFramesWhileEveryWindowIsDeactivated) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     NativeHandle first = app.window;
@@ -129,7 +129,7 @@ TEST(FrameLoop, NoFramesWhileEveryWindowIsDeactivated) {
 
 // While paused the loop sleeps in the backend until an event comes, here
 // from another thread.
-TEST(FrameLoop, PausedLoopSleepsUntilAnEventComes) {
+TEST(CoreFrameLoop, PausedLoopSleepsUntilAnEventComes) {
     NullSession app(false);
     ASSERT_TRUE(app.ready());
     null::injectMinimise(app.window);
@@ -162,7 +162,7 @@ TEST(FrameLoop, PausedLoopSleepsUntilAnEventComes) {
     EXPECT_TRUE(app.pumpUntil([&] { return app.countOf('U') > framesWhenBack + 1; })) << "frames resume";
 }
 
-TEST(FrameLoop, ClosingTheLastWindowEndsTheApplication) {
+TEST(CoreFrameLoop, ClosingTheLastWindowEndsTheApplication) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     NativeHandle second = native_window_create(app.application, 320, 200, 0, "second");
@@ -190,7 +190,7 @@ TEST(FrameLoop, ClosingTheLastWindowEndsTheApplication) {
     EXPECT_EQ(app.quitNow(), 0);
 }
 
-TEST(FrameLoop, SessionQuitEndsTheApplicationWithStatusZero) {
+TEST(CoreFrameLoop, SessionQuitEndsTheApplicationWithStatusZero) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     ASSERT_EQ(app.update(), 1);
@@ -201,7 +201,7 @@ TEST(FrameLoop, SessionQuitEndsTheApplicationWithStatusZero) {
     EXPECT_EQ(null::windowRecord(app.window), nullptr);
 }
 
-TEST(FrameLoop, ExceptionFromACallbackEndsTheLoopInsteadOfCrossing) {
+TEST(CoreFrameLoop, ExceptionFromACallbackEndsTheLoopInsteadOfCrossing) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     session::onUpdate = [] { throw std::runtime_error("update went wrong"); };
