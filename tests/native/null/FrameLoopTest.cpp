@@ -54,42 +54,28 @@ TEST(CoreFrameLoop, WaitsForTheNextRefreshOfTheDisplay) {
     EXPECT_GT(waited, 0);
 }
 
-TEST(CoreFrameLoop, FramesAreUpdateThenRenderWithRealDeltaTimes) {
-    NullSession app(false);
+// Each deltaTime is the whole milliseconds since the previous frame, the
+// remainder carried on: never less than the pause the test made, and summing
+// to the clock (dropping the remainders would lose about 15 ms here).
+TEST(CoreFrameLoop, DeltaTimeIsTheTimeSinceThePreviousFrame) {
+    NullSession app;
     ASSERT_TRUE(app.ready());
-    const double seconds = 1.0;
-    app.pumpFor(seconds);
-    std::vector<Received> frames;
-    for (const Received& each : session::received) {
-        if (each.kind == 'U' || each.kind == 'R') {
-            frames.push_back(each);
-        }
+    const auto pause = std::chrono::microseconds(1500);
+    const int frames = 30;
+    for (int frame = 0; frame < frames; ++frame) {
+        ASSERT_EQ(app.update(), 1);
+        std::this_thread::sleep_for(pause);
     }
-    ASSERT_GE(frames.size(), 20u);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        ASSERT_EQ(frames[i].kind, i % 2 == 0 ? 'U' : 'R') << "at " << i;
-        if (frames[i].kind == 'R') {
-            EXPECT_EQ(frames[i].type, RENDER);
-        }
-    }
-    EXPECT_EQ(frames[0].a, 0) << "the first update has no previous one";
-    // Each deltaTime is the time since the previous update in whole
-    // milliseconds, the remainder carried on, so over a second the sum keeps
-    // to the clock (dropping the remainders would lose about 30 ms).
+    std::vector<Received> updates = NullSession::ofKind('U');
+    ASSERT_EQ(updates.size(), static_cast<std::size_t>(frames));
+    EXPECT_EQ(updates[0].a, 0) << "the first update has no previous one";
     long long summed = 0;
-    std::size_t last = 0;
-    for (std::size_t i = 2; i < frames.size(); i += 2) {
-        EXPECT_GE(frames[i].a, 1) << "at " << i;
-        EXPECT_LE(frames[i].a, 1000) << "at " << i;
-        summed += frames[i].a;
-        last = i;
+    for (std::size_t i = 1; i < updates.size(); ++i) {
+        EXPECT_GE(updates[i].a, 1) << "at " << i;
+        summed += updates[i].a;
     }
-    auto measured = std::chrono::duration_cast<std::chrono::microseconds>(frames[last].when - frames[0].when);
+    auto measured = std::chrono::duration_cast<std::chrono::microseconds>(updates.back().when - updates[0].when);
     EXPECT_NEAR(static_cast<double>(summed), measured.count() / 1000.0, 10.0);
-    // Paced, not spinning: the loop waits between frames.
-    int frameCount = app.countOf('U');
-    EXPECT_LE(frameCount, seconds * 60 * 1.1 + 2);
-    EXPECT_LE(app.updateCalls, 3 * frameCount + 30);
 }
 
 // Frames stop only once no window is left to show them, and the core then

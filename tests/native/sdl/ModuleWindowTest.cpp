@@ -132,15 +132,40 @@ TEST(SdlWindow, NullTitleGivesAnUntitledWindow) {
     EXPECT_EQ(xwin("size " + id), "300 200");
 }
 
-// The frames' order and delta times are the core's (tests/native/null); the
-// waiting between them is SDL's.
-TEST(SdlWindow, WaitsBetweenFramesInsteadOfSpinning) {
+TEST(SdlWindow, FramesAreUpdateThenRenderWithRealDeltaTimes) {
     SdlSession sdl(NATIVELAYER_PATH);
     ASSERT_TRUE(sdl.ready());
     const double seconds = 1.0;
     sdl.pumpFor(seconds);
+    std::vector<Received> frames;
+    for (const Received& each : session::received) {
+        if (each.kind == 'U' || each.kind == 'R') {
+            frames.push_back(each);
+        }
+    }
+    ASSERT_GE(frames.size(), 20u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        ASSERT_EQ(frames[i].kind, i % 2 == 0 ? 'U' : 'R') << "at " << i;
+        if (frames[i].kind == 'R') {
+            EXPECT_EQ(frames[i].type, RENDER);
+        }
+    }
+    EXPECT_EQ(frames[0].a, 0) << "the first update has no previous one";
+    // Each deltaTime is the time since the previous update in whole
+    // milliseconds, the remainder carried on, so over a second the sum keeps
+    // to the clock (dropping the remainders would lose about 30 ms).
+    long long summed = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 2; i < frames.size(); i += 2) {
+        EXPECT_GE(frames[i].a, 1) << "at " << i;
+        EXPECT_LE(frames[i].a, 1000) << "at " << i;
+        summed += frames[i].a;
+        last = i;
+    }
+    auto measured = std::chrono::duration_cast<std::chrono::microseconds>(frames[last].when - frames[0].when);
+    EXPECT_NEAR(static_cast<double>(summed), measured.count() / 1000.0, 10.0);
+    // Paced, not spinning: the loop waits between frames.
     int frameCount = sdl.countOf('U');
-    ASSERT_GE(frameCount, 10);
     EXPECT_LE(frameCount, seconds * 60 * 1.1 + 2);
     EXPECT_LE(sdl.updateCalls, 3 * frameCount + 30);
 }
