@@ -6,12 +6,18 @@
 set(CARVE_MODULE_PREFIX lib)
 set(CARVE_MODULE_SUFFIX .so)
 set(CARVE_NATIVE_BACKEND sdl)
+# Only the contract's native_ operations leave an ELF module; the standard
+# library's templates would otherwise leave with default visibility too.
+set(CARVE_MODULE_VISIBILITY -fvisibility=hidden -fvisibility-inlines-hidden)
+set(CARVE_MODULE_EXPORT_MAP ${PROJECT_SOURCE_DIR}/src/native/nativelayer.map)
+# Beside it, the core on no window system at all, for tests (src/native/null).
+set(CARVE_TEST_BACKENDS null)
 
 # The test folders, each after those whose targets it uses: the scripted
 # module (native/scripted) first. The program runs in a virtual X display
 # (e2e), from its installed tree (install) and from its packages (packaging).
 set(CARVE_TEST_DIRS
-  tools native/common native/scripted native/sdl
+  tools native/common native/scripted native/null native/null/linux native/sdl
   frame image maze presentation app startup startup/linux
   e2e install packaging)
 

@@ -31,6 +31,8 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
 set(CARVE_MODULE_PREFIX "")
 set(CARVE_MODULE_SUFFIX .dll)
 set(CARVE_NATIVE_BACKEND win32)
+# Beside it, the core on no window system at all, for tests (src/native/null).
+set(CARVE_TEST_BACKENDS null)
 
 # Test executables cannot run on the build machine; their test lists are read
 # when ctest runs them (through Wine), not after linking.
@@ -43,7 +45,7 @@ enable_language(RC)
 # The test folders, each after those whose targets it uses; the program's
 # own checks under Wine are in windows.
 set(CARVE_TEST_DIRS
-  native/common native/scripted native/win32
+  native/common native/scripted native/null native/win32
   frame image maze presentation app startup
   windows)
 

@@ -8,6 +8,7 @@
 // native_application_update handles the pending events and at most one due
 // frame.
 #include <algorithm>
+#include <cstdio>
 
 #include "CoreState.h"
 
@@ -138,8 +139,11 @@ NativeHandle native_application_create() {
         return &core;
     }
     if (!guarded(false, [] { return platform::init(); })) {
+        std::snprintf(core.createFailure, sizeof core.createFailure, "%s",
+                      *lastError() != '\0' ? lastError() : "the platform could not start");
         return nullptr;
     }
+    core.createFailure[0] = '\0';
     core.created = true;
     core.ended = false;
     core.exitStatus = 0;
@@ -181,7 +185,8 @@ int native_application_quit(NativeHandle handle) {
 NativeHandle native_window_create(NativeHandle handle, int width, int height, int flags, const char* title) {
     if (handle != &core || !core.created) {
         // The reason the application could not be made says more than this.
-        return *lastError() != '\0' ? Failure{} : fail("the native application was not created");
+        return core.createFailure[0] != '\0' ? fail("%s", core.createFailure)
+                                              : fail("the native application was not created");
     }
     if (width <= 0 || height <= 0) {
         return fail("window_create: the size %d x %d is empty", width, height);

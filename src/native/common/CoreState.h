@@ -15,6 +15,9 @@ struct Core {
     bool ended = false;
     int exitStatus = 0;
     int updateDepth = 0;  // inside native_application_update, callbacks may run
+    // Why application_create last failed, "" once it succeeds: kept apart from
+    // the last error, which later failures overwrite.
+    char createFailure[512] = "";
     std::vector<std::unique_ptr<Window>> windows;
     std::vector<std::unique_ptr<Renderer>> renderers;
     FrameClock frameClock;

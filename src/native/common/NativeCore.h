@@ -6,8 +6,9 @@
 // Adding a backend: define `PlatformWindow` and `PlatformContext`, define
 // every hook of PLATFORM_HOOKS in namespace nativelayer::platform, call the
 // `events::` functions from the platform's event handling, and build the
-// core's sources with it as target `nativelayer`. Nothing here is exported: the module's only
-// exports are the `native_` operations of the contract.
+// core's sources with it as target `nativelayer`; src/native/null is the
+// smallest complete backend to start from. Nothing here is exported: the
+// module's only exports are the `native_` operations of the contract.
 #pragma once
 
 #include <exception>

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <stdexcept>
 #include <thread>
 
 #include "SdlSession.h"
@@ -325,16 +324,6 @@ TEST(SdlWindow, MouseButtonsAndPositionsArriveInPixels) {
         EXPECT_EQ(down.a, click.button);
         EXPECT_EQ(up.a, click.button);
     }
-}
-
-TEST(SdlWindow, ExceptionFromACallbackEndsTheLoopInsteadOfCrossing) {
-    SdlSession sdl(NATIVELAYER_PATH);
-    ASSERT_TRUE(sdl.ready());
-    session::onUpdate = [] { throw std::runtime_error("update went wrong"); };
-    EXPECT_TRUE(sdl.pumpUntil([&] { return sdl.ended; }));
-    EXPECT_EQ(sdl.countOf('R'), 0) << "no render after the failed update";
-    EXPECT_NE(std::string(sdl.native.get_last_error()).find("update went wrong"), std::string::npos);
-    EXPECT_EQ(sdl.quitNow(), 1);
 }
 
 }  // namespace
