@@ -49,17 +49,14 @@ void awaitNextUpdate() {}
 #endif
 
 Event<int> Application::onUpdate;
-UpdateEventInfo Application::eventInfo_;
 bool Application::initialized_ = false;
 Application* Application::instance_ = nullptr;
-bool Application::registered_ = false;
 
 Application::Application() {
     instance_ = this;
-    if (!registered_) {
-        registered_ = true;
+    if (!Channel::registered) {
         AudioManager::init();
-        native::update_event_manager_register(&native::callback<&Application::dispatch_>, &eventInfo_);
+        Channel::listen();
     }
 }
 
@@ -127,7 +124,7 @@ void Application::render(RenderContext&) {}
 void Application::update(int) {}
 
 void Application::triggerFrame_(int) {
-    eventInfo_.deltaTime = 16;
+    Channel::record.deltaTime = 16;
     dispatch_();
     Renderer::render();
 }
@@ -143,9 +140,9 @@ std::optional<RenderContextType> currentRenderContextType() {
 
 void Application::dispatch_() {
     if (instance_) {
-        instance_->update(eventInfo_.deltaTime);
+        instance_->update(Channel::record.deltaTime);
     }
-    onUpdate.dispatch(eventInfo_.deltaTime);
+    onUpdate.dispatch(Channel::record.deltaTime);
 }
 
 // The eighteen forwarding listeners, in the order they are added.

@@ -6,6 +6,8 @@
 
 #include "Config.h"
 #include "Event.h"
+#include "EventChannel.h"
+#include "Keys.h"
 #include "Module.h"
 #include "RenderContext.h"
 #include "native/NativeApi.h"
@@ -31,6 +33,7 @@ public:
     virtual int exec();
     virtual void cleanup_();
     virtual void init(RenderContext& context);
+    // keyCode and modifier as keys:: and keys::mod:: name them (Keys.h).
     virtual void onKeyDown(int keyCode, int modifier);
     virtual void onKeyUp(int keyCode, int modifier);
     virtual void onMouseDown(double x, double y, int button);
@@ -57,12 +60,12 @@ public:
 
     // Process-wide state.
     static Event<int> onUpdate;
-    static UpdateEventInfo eventInfo_;
     static bool initialized_;
     static Application* instance_;  // the current application
-    static bool registered_;
     // The update callback.
     static void dispatch_();
+    // The first application registers it, for the whole process.
+    using Channel = EventChannel<UpdateEventInfo, &Application::dispatch_>;
 
 private:
     void addBoundListeners();

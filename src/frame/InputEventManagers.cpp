@@ -1,60 +1,37 @@
 #include "InputEventManagers.h"
 
-#include "NativeBindings.h"
+#include "EventChannel.h"
 
-Event<int, int> KeyEventManager::onKeyDown;
-Event<int, int> KeyEventManager::onKeyUp;
-KeyEventInfo KeyEventManager::eventInfo;
+namespace {
+using KeyChannel = EventChannel<KeyEventInfo, &KeyEventManager::handleEvent>;
+using MouseChannel = EventChannel<MouseEventInfo, &MouseEventManager::handleEvent>;
+using TouchChannel = EventChannel<TouchEventInfo, &TouchEventManager::handleEvent>;
+}  // namespace
 
-Event<double, double, int> MouseEventManager::onMouseDown;
-Event<double, double, int> MouseEventManager::onMouseUp;
-Event<double, double, int> MouseEventManager::onMouseMove;
-Event<double, double> MouseEventManager::onMouseWheel;
-MouseEventInfo MouseEventManager::eventInfo;
-
-Event<double, double, int> TouchEventManager::onTouchStart;
-Event<double, double, int> TouchEventManager::onTouchEnd;
-Event<double, double, int> TouchEventManager::onTouchMove;
-TouchEventInfo TouchEventManager::eventInfo;
-
-void KeyEventManager::create() {
-    eventInfo = KeyEventInfo{};
-    native::key_event_manager_register(&native::callback<&KeyEventManager::handleEvent>, &eventInfo);
-}
+void KeyEventManager::create() { KeyChannel::listenAfresh(); }
+void MouseEventManager::create() { MouseChannel::listenAfresh(); }
+void TouchEventManager::create() { TouchChannel::listenAfresh(); }
 
 void KeyEventManager::handleEvent() {
-    switch (eventInfo.type) {
-        case KEY_DOWN: onKeyDown.dispatch(eventInfo.keyCode, eventInfo.modifier); break;
-        case KEY_UP: onKeyUp.dispatch(eventInfo.keyCode, eventInfo.modifier); break;
-        default: break;
-    }
-}
-
-void MouseEventManager::create() {
-    eventInfo = MouseEventInfo{};
-    native::mouse_event_manager_register(&native::callback<&MouseEventManager::handleEvent>, &eventInfo);
+    const KeyEventInfo& event = KeyChannel::record;
+    const Route<int, int> routes[] = {{KEY_DOWN, &onKeyDown}, {KEY_UP, &onKeyUp}};
+    dispatchRoute(routes, event.type, event.keyCode, event.modifier);
 }
 
 void MouseEventManager::handleEvent() {
-    switch (eventInfo.type) {
-        case MOUSE_DOWN: onMouseDown.dispatch(eventInfo.x, eventInfo.y, eventInfo.button); break;
-        case MOUSE_UP: onMouseUp.dispatch(eventInfo.x, eventInfo.y, eventInfo.button); break;
-        case MOUSE_MOVE: onMouseMove.dispatch(eventInfo.x, eventInfo.y, eventInfo.button); break;
-        case MOUSE_WHEEL: onMouseWheel.dispatch(eventInfo.x, eventInfo.y); break;
-        default: break;
+    const MouseEventInfo& event = MouseChannel::record;
+    if (event.type == MOUSE_WHEEL) {
+        onMouseWheel.dispatch(event.x, event.y);
+        return;
     }
-}
-
-void TouchEventManager::create() {
-    eventInfo = TouchEventInfo{};
-    native::touch_event_manager_register(&native::callback<&TouchEventManager::handleEvent>, &eventInfo);
+    const Route<double, double, int> routes[] = {
+        {MOUSE_DOWN, &onMouseDown}, {MOUSE_UP, &onMouseUp}, {MOUSE_MOVE, &onMouseMove}};
+    dispatchRoute(routes, event.type, event.x, event.y, event.button);
 }
 
 void TouchEventManager::handleEvent() {
-    switch (eventInfo.type) {
-        case TOUCH_START: onTouchStart.dispatch(eventInfo.x, eventInfo.y, eventInfo.id); break;
-        case TOUCH_END: onTouchEnd.dispatch(eventInfo.x, eventInfo.y, eventInfo.id); break;
-        case TOUCH_MOVE: onTouchMove.dispatch(eventInfo.x, eventInfo.y, eventInfo.id); break;
-        default: break;
-    }
+    const TouchEventInfo& event = TouchChannel::record;
+    const Route<double, double, int> routes[] = {
+        {TOUCH_START, &onTouchStart}, {TOUCH_END, &onTouchEnd}, {TOUCH_MOVE, &onTouchMove}};
+    dispatchRoute(routes, event.type, event.x, event.y, event.id);
 }

@@ -3,14 +3,15 @@
 #include "Event.h"
 #include "native/NativeApi.h"
 
+// The input channels: each registers afresh for every application created and
+// hands its events to its listener lists.
 class KeyEventManager {
 public:
     static void create();
     static void handleEvent();
 
-    static Event<int, int> onKeyDown;
-    static Event<int, int> onKeyUp;
-    static KeyEventInfo eventInfo;
+    // The key code and modifier word, as Keys.h names them.
+    static inline Event<int, int> onKeyDown, onKeyUp;
 };
 
 class MouseEventManager {
@@ -18,11 +19,8 @@ public:
     static void create();
     static void handleEvent();
 
-    static Event<double, double, int> onMouseDown;
-    static Event<double, double, int> onMouseUp;
-    static Event<double, double, int> onMouseMove;
-    static Event<double, double> onMouseWheel;
-    static MouseEventInfo eventInfo;
+    static inline Event<double, double, int> onMouseDown, onMouseUp, onMouseMove;
+    static inline Event<double, double> onMouseWheel;
 };
 
 class TouchEventManager {
@@ -30,8 +28,5 @@ public:
     static void create();
     static void handleEvent();
 
-    static Event<double, double, int> onTouchStart;
-    static Event<double, double, int> onTouchEnd;
-    static Event<double, double, int> onTouchMove;
-    static TouchEventInfo eventInfo;
+    static inline Event<double, double, int> onTouchStart, onTouchEnd, onTouchMove;
 };

@@ -108,4 +108,12 @@ NATIVE_OPERATIONS(CARVE_WRAPPER)
 GL_FUNCTIONS(CARVE_GL_WRAPPER)
 #undef CARVE_GL_WRAPPER
 
+// The register operation of an event channel, chosen by its record's type.
+#define CARVE_EVENT_REGISTER(kind, Record)                                   \
+    inline void registerEvents(NativeCallback callback, Record* record) { \
+        kind##_event_manager_register(callback, record);                  \
+    }
+EVENT_KINDS(CARVE_EVENT_REGISTER)
+#undef CARVE_EVENT_REGISTER
+
 }  // namespace native

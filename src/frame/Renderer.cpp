@@ -12,17 +12,6 @@
 Event<> Renderer::onRenderContextLost;
 Event<RenderContext&> Renderer::onRenderContextRestored;
 Event<RenderContext&> Renderer::onRender;
-RenderEventInfo Renderer::eventInfo;
-bool Renderer::registered = false;
-Renderer* Renderer::registeredRenderer_ = nullptr;
-
-namespace {
-void dispatchRegisteredRenderer() {
-    if (Renderer::registeredRenderer_) {
-        Renderer::registeredRenderer_->dispatch();
-    }
-}
-}  // namespace
 
 Renderer::Renderer(Window& window) : window(window) { window.currentRenderer = this; }
 
@@ -30,11 +19,7 @@ Renderer::~Renderer() {
     if (window.currentRenderer == this) {
         window.currentRenderer = nullptr;
     }
-    // The next renderer made takes the registration over.
-    if (registeredRenderer_ == this) {
-        registeredRenderer_ = nullptr;
-        registered = false;
-    }
+    Channel::release(this);
 }
 
 void Renderer::create() {
@@ -56,11 +41,7 @@ void Renderer::create() {
     }
 #endif
     createContext();
-    if (!registered) {
-        registered = true;
-        registeredRenderer_ = this;
-        native::render_event_manager_register(&native::callback<&dispatchRegisteredRenderer>, &eventInfo);
-    }
+    Channel::listen(this);
 }
 
 void Renderer::createContext() {
@@ -78,7 +59,7 @@ void Renderer::createContext() {
 }
 
 void Renderer::dispatch() {
-    switch (eventInfo.type) {
+    switch (Channel::record.type) {
         case RENDER: {
             // Between a lost and a restored context there is nothing to draw with.
             if (!context) {
@@ -127,7 +108,7 @@ void Renderer::flip() {
 }
 
 void Renderer::render() {
-    eventInfo.type = RENDER;
+    Channel::record.type = RENDER;
     Application* application = Application::instance_;
     if (!application) {
         return;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "Event.h"
+#include "EventChannel.h"
 #include "RenderContext.h"
 #include "native/NativeApi.h"
 
@@ -34,7 +35,6 @@ public:
     static Event<> onRenderContextLost;
     static Event<RenderContext&> onRenderContextRestored;
     static Event<RenderContext&> onRender;
-    static RenderEventInfo eventInfo;
-    static bool registered;
-    static Renderer* registeredRenderer_;  // the renderer whose dispatch the native layer calls
+    // The module's render events go to the first renderer created, until it goes.
+    using Channel = EventChannel<RenderEventInfo, &Renderer::dispatch>;
 };

@@ -11,17 +11,6 @@ Event<> Window::onWindowFocusIn;
 Event<> Window::onWindowFocusOut;
 Event<double, double> Window::onWindowMove;
 Event<int, int> Window::onWindowResize;
-WindowEventInfo Window::eventInfo;
-bool Window::registered = false;
-Window* Window::registeredWindow_ = nullptr;
-
-namespace {
-void dispatchRegisteredWindow() {
-    if (Window::registeredWindow_) {
-        Window::registeredWindow_->dispatch();
-    }
-}
-}  // namespace
 
 int windowFlagWord(const Config& config) {
     int flags = 0;
@@ -40,21 +29,11 @@ int windowFlagWord(const Config& config) {
     return flags;
 }
 
-Window::Window(const Config& config) : config(config) {
-    if (!registered) {
-        registered = true;
-        registeredWindow_ = this;
-        native::window_event_manager_register(&native::callback<&dispatchRegisteredWindow>, &eventInfo);
-    }
-}
+Window::Window(const Config& config) : config(config) { Channel::listen(this); }
 
 Window::~Window() {
     renderer_.reset();
-    // The next window made takes the registration over.
-    if (registeredWindow_ == this) {
-        registeredWindow_ = nullptr;
-        registered = false;
-    }
+    Channel::release(this);
 }
 
 Renderer& Window::adoptRenderer(std::unique_ptr<Renderer> renderer) {
@@ -78,6 +57,7 @@ void Window::create(Application& application) {
 }
 
 void Window::dispatch() {
+    const WindowEventInfo& eventInfo = Channel::record;
     switch (eventInfo.type) {
         case WINDOW_ACTIVATE: onWindowActivate.dispatch(); break;
         case WINDOW_CLOSE: onWindowClose.dispatch(); break;

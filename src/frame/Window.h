@@ -6,6 +6,7 @@
 
 #include "Config.h"
 #include "Event.h"
+#include "EventChannel.h"
 #include "native/NativeApi.h"
 
 class Application;
@@ -48,9 +49,8 @@ public:
     static Event<> onWindowFocusOut;
     static Event<double, double> onWindowMove;
     static Event<int, int> onWindowResize;
-    static WindowEventInfo eventInfo;
-    static bool registered;
-    static Window* registeredWindow_;  // the window whose dispatch the native layer calls
+    // The module's window events go to the first window made, until it goes.
+    using Channel = EventChannel<WindowEventInfo, &Window::dispatch>;
 
 private:
     std::unique_ptr<Renderer> renderer_;

@@ -29,7 +29,7 @@
 // - KEY_DOWN (again while held) / KEY_UP: keyCode is the character the key
 //   types, unshifted and in lower case, or for other keys their USB HID usage
 //   id with bit 30 set (SDL2's key codes); modifier has a bit per held
-//   modifier key and lit lock (SDL2's modifier bits).
+//   modifier key and lit lock (SDL2's modifier bits). Keys.h names both.
 // - MOUSE_DOWN / MOUSE_UP: button 0 left, 1 middle, 2 right, 3 and 4 the side
 //   buttons; x, y in pixels from the client area's top-left.
 // - MOUSE_MOVE: the same x, y; button is the lowest one held, -1 when none.
@@ -130,6 +130,22 @@ struct TouchEventInfo {
     TouchEventInfo clone() const { return *this; }
 };
 
+// The event channels, one line each: E(kind, record type). A channel's
+// operation, `native_<kind>_event_manager_register(callback, record)`, hands
+// the module the record it fills and the callback it calls then; a later
+// registration replaces an earlier one. An expansion that needs a further
+// argument gives it after E, and E gets it last.
+#define EVENT_KINDS(E, ...)                             \
+    E(update, UpdateEventInfo __VA_OPT__(, ) __VA_ARGS__) \
+    E(window, WindowEventInfo __VA_OPT__(, ) __VA_ARGS__) \
+    E(render, RenderEventInfo __VA_OPT__(, ) __VA_ARGS__) \
+    E(key, KeyEventInfo __VA_OPT__(, ) __VA_ARGS__)       \
+    E(mouse, MouseEventInfo __VA_OPT__(, ) __VA_ARGS__)   \
+    E(touch, TouchEventInfo __VA_OPT__(, ) __VA_ARGS__)
+
+#define NATIVE_EVENT_REGISTER_OPERATION(kind, Record, X) \
+    X(void, kind##_event_manager_register, (NativeCallback callback, Record * info), (callback, info))
+
 // X(returnType, name, (parameters), (arguments)); the export is `native_` + name.
 // Integer results of 0 mean "none" or "false"; handles of nullptr mean "none".
 #define NATIVE_OPERATIONS(X)                                                                   \
@@ -137,18 +153,7 @@ struct TouchEventInfo {
     X(void, application_init, (NativeHandle application), (application))                      \
     X(int, application_update, (NativeHandle application), (application))                      \
     X(int, application_quit, (NativeHandle application), (application))                        \
-    X(void, update_event_manager_register, (NativeCallback callback, UpdateEventInfo * info),   \
-      (callback, info))                                                                        \
-    X(void, window_event_manager_register, (NativeCallback callback, WindowEventInfo * info),   \
-      (callback, info))                                                                        \
-    X(void, render_event_manager_register, (NativeCallback callback, RenderEventInfo * info),   \
-      (callback, info))                                                                        \
-    X(void, key_event_manager_register, (NativeCallback callback, KeyEventInfo * info),         \
-      (callback, info))                                                                        \
-    X(void, mouse_event_manager_register, (NativeCallback callback, MouseEventInfo * info),     \
-      (callback, info))                                                                        \
-    X(void, touch_event_manager_register, (NativeCallback callback, TouchEventInfo * info),     \
-      (callback, info))                                                                        \
+    EVENT_KINDS(NATIVE_EVENT_REGISTER_OPERATION, X)                                            \
     X(NativeHandle, window_create,                                                             \
       (NativeHandle application, int width, int height, int flags, const char* title),         \
       (application, width, height, flags, title))                                              \

@@ -105,9 +105,9 @@ protected:
         scripted_reset();
         // Each test starts the process-wide state afresh, as a new process would.
         Application::initialized_ = false;
-        Application::registered_ = false;
-        Window::registered = false;
-        Renderer::registered = false;
+        Application::Channel::registered = false;
+        Window::Channel::registered = false;
+        Renderer::Channel::registered = false;
     }
 
     // A failed test must not leave listeners on locals behind.

@@ -14,12 +14,10 @@ struct Listener {
     Record* record = nullptr;
 };
 
-Listener<UpdateEventInfo> updateListener;
-Listener<WindowEventInfo> windowListener;
-Listener<RenderEventInfo> renderListener;
-Listener<KeyEventInfo> keyListener;
-Listener<MouseEventInfo> mouseListener;
-Listener<TouchEventInfo> touchListener;
+// updateListener, windowListener, ...: what the program registered last.
+#define CORE_EVENT_LISTENER(kind, Record) Listener<Record> kind##Listener;
+EVENT_KINDS(CORE_EVENT_LISTENER)
+#undef CORE_EVENT_LISTENER
 
 // Window events that come while the program is not inside an update (a window
 // made, moved or resized on its request) wait for the next one.
@@ -211,26 +209,9 @@ void runFrameIfDue() {
 
 using namespace nativelayer;
 
-void native_update_event_manager_register(NativeCallback callback, UpdateEventInfo* info) {
-    updateListener = {callback, info};
-}
-
-void native_window_event_manager_register(NativeCallback callback, WindowEventInfo* info) {
-    windowListener = {callback, info};
-}
-
-void native_render_event_manager_register(NativeCallback callback, RenderEventInfo* info) {
-    renderListener = {callback, info};
-}
-
-void native_key_event_manager_register(NativeCallback callback, KeyEventInfo* info) {
-    keyListener = {callback, info};
-}
-
-void native_mouse_event_manager_register(NativeCallback callback, MouseEventInfo* info) {
-    mouseListener = {callback, info};
-}
-
-void native_touch_event_manager_register(NativeCallback callback, TouchEventInfo* info) {
-    touchListener = {callback, info};
-}
+#define CORE_EVENT_REGISTER(kind, Record)                                              \
+    void native_##kind##_event_manager_register(NativeCallback callback, Record* info) { \
+        kind##Listener = {callback, info};                                             \
+    }
+EVENT_KINDS(CORE_EVENT_REGISTER)
+#undef CORE_EVENT_REGISTER

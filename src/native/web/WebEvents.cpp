@@ -17,8 +17,6 @@ extern "C" void carve_set_pageleave_callback(void* userData, void (*callback)(vo
 namespace nativelayer::web {
 namespace {
 
-using namespace keys;
-
 std::deque<std::function<void()>> pending;
 Window* listened = nullptr;
 int heldModifiers = 0;
@@ -31,22 +29,22 @@ struct NamedKey {
 };
 
 constexpr NamedKey NAMED_KEYS[] = {
-    {"Backspace", CHAR_BACKSPACE}, {"Tab", CHAR_TAB}, {"Enter", CHAR_RETURN}, {"Escape", CHAR_ESCAPE},
-    {"Space", CHAR_SPACE}, {"Delete", CHAR_DELETE}, {"Quote", '\''}, {"Comma", ','}, {"Minus", '-'},
-    {"Period", '.'}, {"Slash", '/'}, {"Semicolon", ';'}, {"Equal", '='}, {"BracketLeft", '['},
-    {"Backslash", '\\'}, {"BracketRight", ']'}, {"Backquote", '`'},
-    {"CapsLock", fromUsage(CAPS_LOCK)}, {"PrintScreen", fromUsage(PRINT_SCREEN)},
-    {"ScrollLock", fromUsage(SCROLL_LOCK)}, {"Pause", fromUsage(PAUSE)}, {"Insert", fromUsage(INSERT)},
-    {"Home", fromUsage(HOME)}, {"PageUp", fromUsage(PAGE_UP)}, {"End", fromUsage(END)},
-    {"PageDown", fromUsage(PAGE_DOWN)}, {"ArrowRight", fromUsage(RIGHT)}, {"ArrowLeft", fromUsage(LEFT)},
-    {"ArrowDown", fromUsage(DOWN)}, {"ArrowUp", fromUsage(UP)}, {"NumLock", fromUsage(NUM_LOCK)},
-    {"NumpadDivide", fromUsage(KEYPAD_DIVIDE)}, {"NumpadMultiply", fromUsage(KEYPAD_MULTIPLY)},
-    {"NumpadSubtract", fromUsage(KEYPAD_MINUS)}, {"NumpadAdd", fromUsage(KEYPAD_PLUS)},
-    {"NumpadEnter", fromUsage(KEYPAD_ENTER)}, {"NumpadDecimal", fromUsage(KEYPAD_PERIOD)},
-    {"Numpad0", fromUsage(KEYPAD_0)}, {"ContextMenu", fromUsage(APPLICATION)},
-    {"ControlLeft", fromUsage(LEFT_CTRL)}, {"ShiftLeft", fromUsage(LEFT_SHIFT)}, {"AltLeft", fromUsage(LEFT_ALT)},
-    {"MetaLeft", fromUsage(LEFT_GUI)}, {"ControlRight", fromUsage(RIGHT_CTRL)},
-    {"ShiftRight", fromUsage(RIGHT_SHIFT)}, {"AltRight", fromUsage(RIGHT_ALT)}, {"MetaRight", fromUsage(RIGHT_GUI)},
+    {"Backspace", keys::BACKSPACE}, {"Tab", keys::TAB}, {"Enter", keys::ENTER}, {"Escape", keys::ESCAPE},
+    {"Space", keys::SPACE}, {"Delete", keys::DEL}, {"Quote", keys::QUOTE}, {"Comma", keys::COMMA},
+    {"Minus", keys::MINUS}, {"Period", keys::PERIOD}, {"Slash", keys::SLASH}, {"Semicolon", keys::SEMICOLON},
+    {"Equal", keys::EQUALS}, {"BracketLeft", keys::LEFT_BRACKET}, {"Backslash", keys::BACKSLASH},
+    {"BracketRight", keys::RIGHT_BRACKET}, {"Backquote", keys::BACKQUOTE},
+    {"CapsLock", keys::CAPS_LOCK}, {"PrintScreen", keys::PRINT_SCREEN}, {"ScrollLock", keys::SCROLL_LOCK},
+    {"Pause", keys::PAUSE}, {"Insert", keys::INSERT}, {"Home", keys::HOME}, {"PageUp", keys::PAGE_UP},
+    {"End", keys::END}, {"PageDown", keys::PAGE_DOWN}, {"ArrowRight", keys::RIGHT}, {"ArrowLeft", keys::LEFT},
+    {"ArrowDown", keys::DOWN}, {"ArrowUp", keys::UP}, {"NumLock", keys::NUM_LOCK},
+    {"NumpadDivide", keys::KEYPAD_DIVIDE}, {"NumpadMultiply", keys::KEYPAD_MULTIPLY},
+    {"NumpadSubtract", keys::KEYPAD_MINUS}, {"NumpadAdd", keys::KEYPAD_PLUS},
+    {"NumpadEnter", keys::KEYPAD_ENTER}, {"NumpadDecimal", keys::KEYPAD_PERIOD},
+    {"Numpad0", keys::KEYPAD_0}, {"ContextMenu", keys::APPLICATION},
+    {"ControlLeft", keys::LEFT_CTRL}, {"ShiftLeft", keys::LEFT_SHIFT}, {"AltLeft", keys::LEFT_ALT},
+    {"MetaLeft", keys::LEFT_GUI}, {"ControlRight", keys::RIGHT_CTRL}, {"ShiftRight", keys::RIGHT_SHIFT},
+    {"AltRight", keys::RIGHT_ALT}, {"MetaRight", keys::RIGHT_GUI},
 };
 
 // Codes that come in numbered runs: the prefix, the first number and the key code of that first one.
@@ -58,10 +56,10 @@ struct KeyRun {
 };
 
 constexpr KeyRun KEY_RUNS[] = {
-    {"Digit", 0, 9, '0'},
-    {"Numpad", 1, 9, fromUsage(KEYPAD_1)},
-    {"F", 1, 12, fromUsage(F1)},
-    {"F", 13, 24, fromUsage(F13)},
+    {"Digit", 0, 9, keys::DIGIT_0},
+    {"Numpad", 1, 9, keys::KEYPAD_1},
+    {"F", 1, 12, keys::F1},
+    {"F", 13, 24, keys::F13},
 };
 
 int numberAfter(std::string_view code, std::string_view prefix) {
@@ -80,7 +78,7 @@ int numberAfter(std::string_view code, std::string_view prefix) {
 
 int keyCodeOf(std::string_view code) {
     if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
-        return code[3] - 'A' + 'a';
+        return keys::A + (code[3] - 'A');
     }
     for (const NamedKey& key : NAMED_KEYS) {
         if (code == key.code) {
@@ -104,12 +102,12 @@ struct ModifierKey {
 };
 
 constexpr ModifierKey MODIFIER_KEYS[] = {
-    {"ShiftLeft", MOD_LEFT_SHIFT, false},   {"ShiftRight", MOD_RIGHT_SHIFT, false},
-    {"ControlLeft", MOD_LEFT_CTRL, false},  {"ControlRight", MOD_RIGHT_CTRL, false},
-    {"AltLeft", MOD_LEFT_ALT, false},       {"AltRight", MOD_RIGHT_ALT, false},
-    {"MetaLeft", MOD_LEFT_GUI, false},      {"MetaRight", MOD_RIGHT_GUI, false},
-    {"NumLock", MOD_NUM_LOCK, true},        {"CapsLock", MOD_CAPS_LOCK, true},
-    {"ScrollLock", MOD_SCROLL_LOCK, true},
+    {"ShiftLeft", keys::mod::LEFT_SHIFT, false},   {"ShiftRight", keys::mod::RIGHT_SHIFT, false},
+    {"ControlLeft", keys::mod::LEFT_CTRL, false},  {"ControlRight", keys::mod::RIGHT_CTRL, false},
+    {"AltLeft", keys::mod::LEFT_ALT, false},       {"AltRight", keys::mod::RIGHT_ALT, false},
+    {"MetaLeft", keys::mod::LEFT_GUI, false},      {"MetaRight", keys::mod::RIGHT_GUI, false},
+    {"NumLock", keys::mod::NUM_LOCK, true},        {"CapsLock", keys::mod::CAPS_LOCK, true},
+    {"ScrollLock", keys::mod::SCROLL_LOCK, true},
 };
 
 // The page tells which modifiers are down but not on which side; the side
@@ -135,10 +133,10 @@ int modifiersFor(const EmscriptenKeyboardEvent& event, KeyEventType type) {
         int left;
         int right;
     };
-    const Pair pairs[] = {{event.shiftKey, MOD_LEFT_SHIFT, MOD_RIGHT_SHIFT},
-                          {event.ctrlKey, MOD_LEFT_CTRL, MOD_RIGHT_CTRL},
-                          {event.altKey, MOD_LEFT_ALT, MOD_RIGHT_ALT},
-                          {event.metaKey, MOD_LEFT_GUI, MOD_RIGHT_GUI}};
+    const Pair pairs[] = {{event.shiftKey, keys::mod::LEFT_SHIFT, keys::mod::RIGHT_SHIFT},
+                          {event.ctrlKey, keys::mod::LEFT_CTRL, keys::mod::RIGHT_CTRL},
+                          {event.altKey, keys::mod::LEFT_ALT, keys::mod::RIGHT_ALT},
+                          {event.metaKey, keys::mod::LEFT_GUI, keys::mod::RIGHT_GUI}};
     for (const Pair& pair : pairs) {
         if (pair.down == EM_FALSE) {
             heldModifiers &= ~(pair.left | pair.right);

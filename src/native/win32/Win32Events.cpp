@@ -17,49 +17,47 @@ struct NamedKey {
     int extendedKeyCode;  // as the key of the cursor block (the extended flag set)
 };
 
-constexpr int usage(keys::Usage key) { return keys::fromUsage(key); }
-
 // Keys that type no character, or whose character depends on where they sit.
 constexpr NamedKey NAMED_KEYS[] = {
-    {VK_RETURN, keys::CHAR_RETURN, usage(keys::KEYPAD_ENTER)},
-    {VK_ESCAPE, keys::CHAR_ESCAPE, keys::CHAR_ESCAPE},
-    {VK_BACK, keys::CHAR_BACKSPACE, keys::CHAR_BACKSPACE},
-    {VK_TAB, keys::CHAR_TAB, keys::CHAR_TAB},
-    {VK_SPACE, keys::CHAR_SPACE, keys::CHAR_SPACE},
-    {VK_DELETE, usage(keys::KEYPAD_PERIOD), keys::CHAR_DELETE},
-    {VK_CAPITAL, usage(keys::CAPS_LOCK), usage(keys::CAPS_LOCK)},
-    {VK_SNAPSHOT, usage(keys::PRINT_SCREEN), usage(keys::PRINT_SCREEN)},
-    {VK_SCROLL, usage(keys::SCROLL_LOCK), usage(keys::SCROLL_LOCK)},
-    {VK_PAUSE, usage(keys::PAUSE), usage(keys::PAUSE)},
-    {VK_INSERT, usage(keys::KEYPAD_0), usage(keys::INSERT)},
-    {VK_HOME, usage(keys::KEYPAD_7), usage(keys::HOME)},
-    {VK_PRIOR, usage(keys::KEYPAD_9), usage(keys::PAGE_UP)},
-    {VK_END, usage(keys::KEYPAD_1), usage(keys::END)},
-    {VK_NEXT, usage(keys::KEYPAD_3), usage(keys::PAGE_DOWN)},
-    {VK_RIGHT, usage(keys::KEYPAD_6), usage(keys::RIGHT)},
-    {VK_LEFT, usage(keys::KEYPAD_4), usage(keys::LEFT)},
-    {VK_DOWN, usage(keys::KEYPAD_2), usage(keys::DOWN)},
-    {VK_UP, usage(keys::KEYPAD_8), usage(keys::UP)},
-    {VK_CLEAR, usage(keys::KEYPAD_5), usage(keys::KEYPAD_5)},
-    {VK_NUMLOCK, usage(keys::NUM_LOCK), usage(keys::NUM_LOCK)},
-    {VK_DIVIDE, usage(keys::KEYPAD_DIVIDE), usage(keys::KEYPAD_DIVIDE)},
-    {VK_MULTIPLY, usage(keys::KEYPAD_MULTIPLY), usage(keys::KEYPAD_MULTIPLY)},
-    {VK_SUBTRACT, usage(keys::KEYPAD_MINUS), usage(keys::KEYPAD_MINUS)},
-    {VK_ADD, usage(keys::KEYPAD_PLUS), usage(keys::KEYPAD_PLUS)},
-    {VK_DECIMAL, usage(keys::KEYPAD_PERIOD), usage(keys::KEYPAD_PERIOD)},
-    {VK_NUMPAD0, usage(keys::KEYPAD_0), usage(keys::KEYPAD_0)},
-    {VK_APPS, usage(keys::APPLICATION), usage(keys::APPLICATION)},
-    {VK_LWIN, usage(keys::LEFT_GUI), usage(keys::LEFT_GUI)},
-    {VK_RWIN, usage(keys::RIGHT_GUI), usage(keys::RIGHT_GUI)},
-    {VK_CONTROL, usage(keys::LEFT_CTRL), usage(keys::RIGHT_CTRL)},
-    {VK_MENU, usage(keys::LEFT_ALT), usage(keys::RIGHT_ALT)},
+    {VK_RETURN, keys::ENTER, keys::KEYPAD_ENTER},
+    {VK_ESCAPE, keys::ESCAPE, keys::ESCAPE},
+    {VK_BACK, keys::BACKSPACE, keys::BACKSPACE},
+    {VK_TAB, keys::TAB, keys::TAB},
+    {VK_SPACE, keys::SPACE, keys::SPACE},
+    {VK_DELETE, keys::KEYPAD_PERIOD, keys::DEL},
+    {VK_CAPITAL, keys::CAPS_LOCK, keys::CAPS_LOCK},
+    {VK_SNAPSHOT, keys::PRINT_SCREEN, keys::PRINT_SCREEN},
+    {VK_SCROLL, keys::SCROLL_LOCK, keys::SCROLL_LOCK},
+    {VK_PAUSE, keys::PAUSE, keys::PAUSE},
+    {VK_INSERT, keys::KEYPAD_0, keys::INSERT},
+    {VK_HOME, keys::KEYPAD_7, keys::HOME},
+    {VK_PRIOR, keys::KEYPAD_9, keys::PAGE_UP},
+    {VK_END, keys::KEYPAD_1, keys::END},
+    {VK_NEXT, keys::KEYPAD_3, keys::PAGE_DOWN},
+    {VK_RIGHT, keys::KEYPAD_6, keys::RIGHT},
+    {VK_LEFT, keys::KEYPAD_4, keys::LEFT},
+    {VK_DOWN, keys::KEYPAD_2, keys::DOWN},
+    {VK_UP, keys::KEYPAD_8, keys::UP},
+    {VK_CLEAR, keys::KEYPAD_5, keys::KEYPAD_5},
+    {VK_NUMLOCK, keys::NUM_LOCK, keys::NUM_LOCK},
+    {VK_DIVIDE, keys::KEYPAD_DIVIDE, keys::KEYPAD_DIVIDE},
+    {VK_MULTIPLY, keys::KEYPAD_MULTIPLY, keys::KEYPAD_MULTIPLY},
+    {VK_SUBTRACT, keys::KEYPAD_MINUS, keys::KEYPAD_MINUS},
+    {VK_ADD, keys::KEYPAD_PLUS, keys::KEYPAD_PLUS},
+    {VK_DECIMAL, keys::KEYPAD_PERIOD, keys::KEYPAD_PERIOD},
+    {VK_NUMPAD0, keys::KEYPAD_0, keys::KEYPAD_0},
+    {VK_APPS, keys::APPLICATION, keys::APPLICATION},
+    {VK_LWIN, keys::LEFT_GUI, keys::LEFT_GUI},
+    {VK_RWIN, keys::RIGHT_GUI, keys::RIGHT_GUI},
+    {VK_CONTROL, keys::LEFT_CTRL, keys::RIGHT_CTRL},
+    {VK_MENU, keys::LEFT_ALT, keys::RIGHT_ALT},
 };
 
 // Runs of keys whose usage ids run in the same order as their virtual keys.
 struct KeyRun {
     WPARAM first;
     WPARAM last;
-    keys::Usage firstUsage;
+    int firstKeyCode;
 };
 
 constexpr KeyRun KEY_RUNS[] = {
@@ -74,7 +72,7 @@ int keyCode(WPARAM virtualKey, LPARAM flags) {
     // The two shift keys differ only in their scancodes.
     if (virtualKey == VK_SHIFT) {
         bool right = MapVirtualKeyW(scancode, MAPVK_VSC_TO_VK_EX) == VK_RSHIFT;
-        return usage(right ? keys::RIGHT_SHIFT : keys::LEFT_SHIFT);
+        return right ? keys::RIGHT_SHIFT : keys::LEFT_SHIFT;
     }
     for (const NamedKey& key : NAMED_KEYS) {
         if (key.virtualKey == virtualKey) {
@@ -83,7 +81,7 @@ int keyCode(WPARAM virtualKey, LPARAM flags) {
     }
     for (const KeyRun& run : KEY_RUNS) {
         if (virtualKey >= run.first && virtualKey <= run.last) {
-            return keys::fromUsage(run.firstUsage + static_cast<int>(virtualKey - run.first));
+            return run.firstKeyCode + static_cast<int>(virtualKey - run.first);
         }
     }
     // Character keys give the character they type unshifted, in lower case.
@@ -100,13 +98,13 @@ struct ModifierKey {
 };
 
 constexpr ModifierKey HELD_MODIFIERS[] = {
-    {VK_LSHIFT, keys::MOD_LEFT_SHIFT}, {VK_RSHIFT, keys::MOD_RIGHT_SHIFT}, {VK_LCONTROL, keys::MOD_LEFT_CTRL},
-    {VK_RCONTROL, keys::MOD_RIGHT_CTRL}, {VK_LMENU, keys::MOD_LEFT_ALT},   {VK_RMENU, keys::MOD_RIGHT_ALT},
-    {VK_LWIN, keys::MOD_LEFT_GUI},       {VK_RWIN, keys::MOD_RIGHT_GUI},
+    {VK_LSHIFT, keys::mod::LEFT_SHIFT}, {VK_RSHIFT, keys::mod::RIGHT_SHIFT}, {VK_LCONTROL, keys::mod::LEFT_CTRL},
+    {VK_RCONTROL, keys::mod::RIGHT_CTRL}, {VK_LMENU, keys::mod::LEFT_ALT},   {VK_RMENU, keys::mod::RIGHT_ALT},
+    {VK_LWIN, keys::mod::LEFT_GUI},       {VK_RWIN, keys::mod::RIGHT_GUI},
 };
 
 constexpr ModifierKey LOCKS[] = {
-    {VK_NUMLOCK, keys::MOD_NUM_LOCK}, {VK_CAPITAL, keys::MOD_CAPS_LOCK}, {VK_SCROLL, keys::MOD_SCROLL_LOCK}};
+    {VK_NUMLOCK, keys::mod::NUM_LOCK}, {VK_CAPITAL, keys::mod::CAPS_LOCK}, {VK_SCROLL, keys::mod::SCROLL_LOCK}};
 
 int modifiers() {
     int bits = 0;

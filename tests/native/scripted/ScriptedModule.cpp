@@ -55,12 +55,9 @@ struct State {
     std::string lastError;
     std::string logPath;
 
-    Registration<UpdateEventInfo> update;
-    Registration<WindowEventInfo> window;
-    Registration<RenderEventInfo> render;
-    Registration<KeyEventInfo> key;
-    Registration<MouseEventInfo> mouse;
-    Registration<TouchEventInfo> touch;
+#define SCRIPTED_REGISTRATION(kind, Record) Registration<Record> kind;
+    EVENT_KINDS(SCRIPTED_REGISTRATION)
+#undef SCRIPTED_REGISTRATION
 
     State() {
         if (const char* script = std::getenv("SCRIPTED_NATIVE_SCRIPT")) {
@@ -498,12 +495,12 @@ int application_update(NativeHandle) {
     return static_cast<int>(s.result("application_update").value_or(1));
 }
 int application_quit(NativeHandle) { return static_cast<int>(state().result("application_quit").value_or(0)); }
-void update_event_manager_register(NativeCallback callback, UpdateEventInfo* info) { state().update = {callback, info}; }
-void window_event_manager_register(NativeCallback callback, WindowEventInfo* info) { state().window = {callback, info}; }
-void render_event_manager_register(NativeCallback callback, RenderEventInfo* info) { state().render = {callback, info}; }
-void key_event_manager_register(NativeCallback callback, KeyEventInfo* info) { state().key = {callback, info}; }
-void mouse_event_manager_register(NativeCallback callback, MouseEventInfo* info) { state().mouse = {callback, info}; }
-void touch_event_manager_register(NativeCallback callback, TouchEventInfo* info) { state().touch = {callback, info}; }
+#define SCRIPTED_REGISTER(kind, Record)                                                \
+    void kind##_event_manager_register(NativeCallback callback, Record* info) { \
+        state().kind = {callback, info};                                       \
+    }
+EVENT_KINDS(SCRIPTED_REGISTER)
+#undef SCRIPTED_REGISTER
 NativeHandle window_create(NativeHandle, int, int, int, const char*) { return handleResult("window_create", "window"); }
 void window_move(NativeHandle, int, int) {}
 void window_resize(NativeHandle, int, int) {}

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
+#include "Keys.h"
 #include "SdlSession.h"
 
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers above.
@@ -251,14 +253,87 @@ TEST(SdlWindow, HiddenWindowPausesFrames) {
     EXPECT_TRUE(sdl.pumpUntil([&] { return sdl.countOf('R') > framesWhenBack + 1; })) << "frames resume";
 }
 
+// The contract's names are SDL2's key codes and modifier bits, which the
+// SDL2 backend hands on as they come.
+TEST(SdlKeys, NamesAreSdlsCodesAndModifierBits) {
+    struct Same {
+        const char* name;
+        int named;
+        int sdl;
+    };
+#define SAME(name, sdl) {#name, keys::name, SDLK_##sdl}
+    const Same codes[] = {
+        SAME(A, a), SAME(B, b), SAME(C, c), SAME(D, d), SAME(E, e), SAME(F, f), SAME(G, g), SAME(H, h),
+        SAME(I, i), SAME(J, j), SAME(K, k), SAME(L, l), SAME(M, m), SAME(N, n), SAME(O, o), SAME(P, p),
+        SAME(Q, q), SAME(R, r), SAME(S, s), SAME(T, t), SAME(U, u), SAME(V, v), SAME(W, w), SAME(X, x),
+        SAME(Y, y), SAME(Z, z), SAME(DIGIT_0, 0), SAME(DIGIT_1, 1), SAME(DIGIT_2, 2), SAME(DIGIT_3, 3),
+        SAME(DIGIT_4, 4), SAME(DIGIT_5, 5), SAME(DIGIT_6, 6), SAME(DIGIT_7, 7), SAME(DIGIT_8, 8),
+        SAME(DIGIT_9, 9), SAME(ENTER, RETURN), SAME(ESCAPE, ESCAPE), SAME(BACKSPACE, BACKSPACE),
+        SAME(TAB, TAB), SAME(SPACE, SPACE), SAME(DEL, DELETE), SAME(MINUS, MINUS), SAME(EQUALS, EQUALS),
+        SAME(LEFT_BRACKET, LEFTBRACKET), SAME(RIGHT_BRACKET, RIGHTBRACKET), SAME(BACKSLASH, BACKSLASH),
+        SAME(SEMICOLON, SEMICOLON), SAME(QUOTE, QUOTE), SAME(BACKQUOTE, BACKQUOTE), SAME(COMMA, COMMA),
+        SAME(PERIOD, PERIOD), SAME(SLASH, SLASH), SAME(CAPS_LOCK, CAPSLOCK), SAME(F1, F1), SAME(F2, F2),
+        SAME(F3, F3), SAME(F4, F4), SAME(F5, F5), SAME(F6, F6), SAME(F7, F7), SAME(F8, F8), SAME(F9, F9),
+        SAME(F10, F10), SAME(F11, F11), SAME(F12, F12), SAME(F13, F13), SAME(F14, F14), SAME(F15, F15),
+        SAME(F16, F16), SAME(F17, F17), SAME(F18, F18), SAME(F19, F19), SAME(F20, F20), SAME(F21, F21),
+        SAME(F22, F22), SAME(F23, F23), SAME(F24, F24), SAME(PRINT_SCREEN, PRINTSCREEN),
+        SAME(SCROLL_LOCK, SCROLLLOCK), SAME(PAUSE, PAUSE), SAME(INSERT, INSERT), SAME(HOME, HOME),
+        SAME(PAGE_UP, PAGEUP), SAME(END, END), SAME(PAGE_DOWN, PAGEDOWN), SAME(RIGHT, RIGHT),
+        SAME(LEFT, LEFT), SAME(DOWN, DOWN), SAME(UP, UP), SAME(NUM_LOCK, NUMLOCKCLEAR),
+        SAME(KEYPAD_DIVIDE, KP_DIVIDE), SAME(KEYPAD_MULTIPLY, KP_MULTIPLY), SAME(KEYPAD_MINUS, KP_MINUS),
+        SAME(KEYPAD_PLUS, KP_PLUS), SAME(KEYPAD_ENTER, KP_ENTER), SAME(KEYPAD_0, KP_0), SAME(KEYPAD_1, KP_1),
+        SAME(KEYPAD_2, KP_2), SAME(KEYPAD_3, KP_3), SAME(KEYPAD_4, KP_4), SAME(KEYPAD_5, KP_5),
+        SAME(KEYPAD_6, KP_6), SAME(KEYPAD_7, KP_7), SAME(KEYPAD_8, KP_8), SAME(KEYPAD_9, KP_9),
+        SAME(KEYPAD_PERIOD, KP_PERIOD), SAME(APPLICATION, APPLICATION), SAME(KEYPAD_EQUALS, KP_EQUALS),
+        SAME(LEFT_CTRL, LCTRL), SAME(LEFT_SHIFT, LSHIFT), SAME(LEFT_ALT, LALT), SAME(LEFT_GUI, LGUI),
+        SAME(RIGHT_CTRL, RCTRL), SAME(RIGHT_SHIFT, RSHIFT), SAME(RIGHT_ALT, RALT), SAME(RIGHT_GUI, RGUI),
+    };
+#undef SAME
+#define SAME(name, sdl) {#name, keys::mod::name, KMOD_##sdl}
+    const Same modifiers[] = {
+        SAME(LEFT_SHIFT, LSHIFT), SAME(RIGHT_SHIFT, RSHIFT), SAME(LEFT_CTRL, LCTRL), SAME(RIGHT_CTRL, RCTRL),
+        SAME(LEFT_ALT, LALT), SAME(RIGHT_ALT, RALT), SAME(LEFT_GUI, LGUI), SAME(RIGHT_GUI, RGUI),
+        SAME(NUM_LOCK, NUM), SAME(CAPS_LOCK, CAPS), SAME(ALT_GR, MODE), SAME(SCROLL_LOCK, SCROLL),
+        SAME(SHIFT, SHIFT), SAME(CTRL, CTRL), SAME(ALT, ALT), SAME(GUI, GUI),
+    };
+#undef SAME
+    auto check = [](const auto& table) {
+        for (const Same& each : table) {
+            EXPECT_EQ(each.named, each.sdl) << each.name;
+        }
+    };
+    check(codes);
+    check(modifiers);
+}
+
 TEST(SdlWindow, KeysArriveWithSdlKeyCodes) {
     SdlSession sdl(NATIVELAYER_PATH);
     ASSERT_TRUE(sdl.ready());
     std::string id = xwin("wait carveLabyrinth 10");
     ASSERT_FALSE(id.empty());
-    xwin("key " + id + " Return");
-    xwin("key " + id + " a");
-    auto keys = [] {
+    // The X key pressed, SDL2's code for it, the contract's name for that code,
+    // and the modifier word while it is down.
+    struct Press {
+        const char* keysym;
+        int sdl;
+        int named;
+        int modifierDown;
+    };
+    const Press presses[] = {
+        {"Return", SDLK_RETURN, keys::ENTER, 0},
+        {"a", SDLK_a, keys::A, 0},
+        {"F1", SDLK_F1, keys::F1, 0},
+        {"Left", SDLK_LEFT, keys::LEFT, 0},
+        {"KP_Enter", SDLK_KP_ENTER, keys::KEYPAD_ENTER, 0},
+        {"minus", SDLK_MINUS, keys::MINUS, 0},
+        {"Delete", SDLK_DELETE, keys::DEL, 0},
+        // A modifier's own press already carries its bit; its release no longer does.
+        {"Shift_L", SDLK_LSHIFT, keys::LEFT_SHIFT, keys::mod::LEFT_SHIFT},
+    };
+    for (const Press& press : presses) {
+        xwin("key " + id + " " + press.keysym);
+    }
+    auto keyRecords = [] {
         std::vector<Received> found;
         for (const Received& each : session::received) {
             if (each.kind == 'K') {
@@ -267,13 +342,17 @@ TEST(SdlWindow, KeysArriveWithSdlKeyCodes) {
         }
         return found;
     };
-    ASSERT_TRUE(sdl.pumpUntil([&] { return keys().size() >= 4; }));
-    std::vector<Received> seen = keys();
-    const int expected[][2] = {{KEY_DOWN, SDLK_RETURN}, {KEY_UP, SDLK_RETURN}, {KEY_DOWN, SDLK_a}, {KEY_UP, SDLK_a}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(seen[i].type, expected[i][0]) << "at " << i;
-        EXPECT_EQ(seen[i].a, expected[i][1]) << "at " << i;
-        EXPECT_EQ(seen[i].b & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT), 0) << "at " << i;
+    const std::size_t expectedCount = 2 * std::size(presses);
+    ASSERT_TRUE(sdl.pumpUntil([&] { return keyRecords().size() >= expectedCount; }));
+    std::vector<Received> seen = keyRecords();
+    for (std::size_t i = 0; i < expectedCount; ++i) {
+        const Press& press = presses[i / 2];
+        const bool down = i % 2 == 0;
+        SCOPED_TRACE(press.keysym);
+        EXPECT_EQ(seen[i].type, down ? KEY_DOWN : KEY_UP) << "at " << i;
+        EXPECT_EQ(seen[i].a, press.sdl) << "at " << i;
+        EXPECT_EQ(seen[i].a, press.named) << "at " << i;
+        EXPECT_EQ(seen[i].b & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT), down ? press.modifierDown : 0) << "at " << i;
     }
     EXPECT_TRUE(sdl.sawWindowEvent(WINDOW_FOCUS_IN));
 }

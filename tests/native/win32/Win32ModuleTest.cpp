@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Keys.h"
 #include "NativeApi.h"
 
 namespace {
@@ -331,6 +332,12 @@ TEST_F(Win32Module, KeysAndMouseArriveAsTheSdlModuleReportsThem) {
         {WM_KEYDOWN, VK_F1, 0x003B0001, "key 0 " + std::to_string(0x4000003A)},
         {WM_SYSKEYDOWN, VK_F10, 0x00440001, "key 0 " + std::to_string(0x40000043)},
         {WM_SYSKEYUP, VK_F10, static_cast<LPARAM>(0xC0440001), "key 1 " + std::to_string(0x40000043)},
+        // Keys whose code depends on the extended flag, and a numbered run, by their public names.
+        {WM_KEYDOWN, VK_RETURN, 0x011C0001, "key 0 " + std::to_string(keys::KEYPAD_ENTER)},
+        {WM_KEYDOWN, VK_DELETE, 0x01530001, "key 0 " + std::to_string(keys::DEL)},
+        {WM_KEYDOWN, VK_DELETE, 0x00530001, "key 0 " + std::to_string(keys::KEYPAD_PERIOD)},
+        {WM_KEYDOWN, VK_NUMPAD9, 0x00490001, "key 0 " + std::to_string(keys::KEYPAD_9)},
+        {WM_KEYDOWN, VK_F24, 0x00760001, "key 0 " + std::to_string(keys::F24)},
         {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20), "mouse 0 10 20 0"},
         {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(11, 21), "mouse 2 11 21 0"},
         {WM_LBUTTONUP, 0, MAKELPARAM(12, 22), "mouse 1 12 22 0"},
