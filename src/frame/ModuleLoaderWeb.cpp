@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ModuleLoader.h"
-#include "WebSuspend.h"
+#include "web/WebSuspend.h"
 
 namespace {
 
