@@ -64,7 +64,7 @@ void Renderer::create() {
 }
 
 void Renderer::createContext() {
-    // OpenGL is there wherever a renderer was had; other kinds are the platform's to make.
+    // OpenGL comes with the native renderer everywhere; the other kinds are the platform's to make.
     std::optional<RenderContext> made;
     if (contextType != RenderContextType::OPENGL) {
         made = rendererPlatform::makeContext(contextType);
