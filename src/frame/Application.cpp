@@ -3,50 +3,9 @@
 #include "AudioManager.h"
 #include "InputEventManagers.h"
 #include "NativeBindings.h"
+#include "NextUpdate.h"
 #include "Renderer.h"
 #include "Window.h"
-
-#if defined(__EMSCRIPTEN__)
-#include "WebSuspend.h"
-
-namespace {
-// A page must hand the browser its turn: the loop's stack is suspended
-// (Asyncify) until the next animation frame, and while the page is hidden
-// until it is shown again. On the desktop the native update itself waits for
-// the next frame. A page that is left gets no more frames, so the loop runs on
-// at once from pagehide, after the module's own listener (a capturing one)
-// closed the window, and the program ends before the page goes.
-CARVE_SUSPENDING_JS(void, awaitNextUpdate, (), {
-    let frame = 0;
-    const next = () => {
-        cancelAnimationFrame(frame);
-        removeEventListener("pagehide", left);
-        document.removeEventListener("visibilitychange", shown);
-        resume();
-    };
-    const left = (event) => {
-        if (!event.persisted) next();
-    };
-    const shown = () => {
-        if (!document.hidden) {
-            document.removeEventListener("visibilitychange", shown);
-            frame = requestAnimationFrame(next);
-        }
-    };
-    addEventListener("pagehide", left);
-    // Firefox still gives a hidden page an animation frame about once a second.
-    if (document.hidden) {
-        document.addEventListener("visibilitychange", shown);
-    } else {
-        frame = requestAnimationFrame(next);
-    }
-});
-}  // namespace
-#else
-namespace {
-void awaitNextUpdate() {}
-}  // namespace
-#endif
 
 Event<int> Application::onUpdate;
 bool Application::initialized_ = false;
@@ -130,13 +89,6 @@ void Application::triggerFrame_(int) {
 }
 
 Window* Application::get_window() const { return windows.empty() ? nullptr : windows.front().get(); }
-
-std::optional<RenderContextType> currentRenderContextType() {
-    const Window* window = Application::instance_ ? Application::instance_->get_window() : nullptr;
-    const Renderer* renderer = window ? window->currentRenderer : nullptr;
-    if (!renderer || !renderer->context) return std::nullopt;
-    return renderer->context->type;
-}
 
 void Application::dispatch_() {
     if (instance_) {

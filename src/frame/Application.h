@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "Config.h"
@@ -73,6 +72,3 @@ private:
     bool listening_ = false;
 };
 
-// The kind of render context the current application's first window draws
-// with; none without an application, a window, a renderer or a context.
-std::optional<RenderContextType> currentRenderContextType();

@@ -1,14 +1,32 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
+
+#include "RenderContextKinds.h"
 
 class GLRenderContext;
 class CanvasRenderContext;
 class DOMRenderContext;
 class FlashRenderContext;
 
-enum class RenderContextType { OPENGL = 0, CANVAS = 1, DOM = 2, FLASH = 3, CUSTOM = 4 };
+enum class RenderContextType {
+#define CARVE_KIND_ENUMERATOR(KIND, name, accessor, Payload, image) KIND,
+    RENDER_CONTEXT_KINDS(CARVE_KIND_ENUMERATOR)
+#undef CARVE_KIND_ENUMERATOR
+};
+
+// The kind a lower-case name stands for ("opengl", "canvas", ...); none for
+// any other text.
+inline std::optional<RenderContextType> renderContextTypeNamed(std::string_view text) {
+#define CARVE_KIND_NAMED(KIND, name, accessor, Payload, image) \
+    if (text == #name) return RenderContextType::KIND;
+    RENDER_CONTEXT_KINDS(CARVE_KIND_NAMED)
+#undef CARVE_KIND_NAMED
+    return std::nullopt;
+}
 
 // A tagged value: one kind and exactly one payload of that kind. Copies share
 // the payload.
@@ -16,28 +34,18 @@ class RenderContext {
 public:
     RenderContextType type = RenderContextType::CUSTOM;
 
-    static RenderContext opengl(std::shared_ptr<GLRenderContext> payload) {
-        return RenderContext(RenderContextType::OPENGL, std::move(payload));
+#define CARVE_KIND_MAKER(KIND, name, accessor, Payload, image)            \
+    static RenderContext name(std::shared_ptr<Payload> payload) {         \
+        return RenderContext(RenderContextType::KIND, std::move(payload)); \
     }
-    static RenderContext canvas(std::shared_ptr<CanvasRenderContext> payload) {
-        return RenderContext(RenderContextType::CANVAS, std::move(payload));
-    }
-    static RenderContext dom(std::shared_ptr<DOMRenderContext> payload) {
-        return RenderContext(RenderContextType::DOM, std::move(payload));
-    }
-    static RenderContext flash(std::shared_ptr<FlashRenderContext> payload) {
-        return RenderContext(RenderContextType::FLASH, std::move(payload));
-    }
-    static RenderContext custom(std::shared_ptr<void> payload) {
-        return RenderContext(RenderContextType::CUSTOM, std::move(payload));
-    }
+    RENDER_CONTEXT_KINDS(CARVE_KIND_MAKER)
+#undef CARVE_KIND_MAKER
 
     // Each accessor gives the payload when the kind matches, otherwise null.
-    GLRenderContext* gl() const { return as<GLRenderContext>(RenderContextType::OPENGL); }
-    CanvasRenderContext* canvas() const { return as<CanvasRenderContext>(RenderContextType::CANVAS); }
-    DOMRenderContext* dom() const { return as<DOMRenderContext>(RenderContextType::DOM); }
-    FlashRenderContext* flash() const { return as<FlashRenderContext>(RenderContextType::FLASH); }
-    void* custom() const { return as<void>(RenderContextType::CUSTOM); }
+#define CARVE_KIND_ACCESSOR(KIND, name, accessor, Payload, image) \
+    Payload* accessor() const { return as<Payload>(RenderContextType::KIND); }
+    RENDER_CONTEXT_KINDS(CARVE_KIND_ACCESSOR)
+#undef CARVE_KIND_ACCESSOR
 
 private:
     RenderContext(RenderContextType kind, std::shared_ptr<void> payload)

@@ -1,13 +1,14 @@
 #include "Renderer.h"
 
+#include <string>
+
 #include "Application.h"
+#include "ContextInUse.h"
+#include "Error.h"
 #include "GLRenderContext.h"
 #include "NativeBindings.h"
+#include "RendererPlatform.h"
 #include "Window.h"
-
-#if defined(__EMSCRIPTEN__)
-#include "WebPage.h"
-#endif
 
 Event<> Renderer::onRenderContextLost;
 Event<RenderContext&> Renderer::onRenderContextRestored;
@@ -19,43 +20,37 @@ Renderer::~Renderer() {
     if (window.currentRenderer == this) {
         window.currentRenderer = nullptr;
     }
+    contextInUse::withdraw(*this);
     Channel::release(this);
 }
 
 void Renderer::create() {
-#if defined(__EMSCRIPTEN__)
-    // A page draws with WebGL unless its address asks for a 2D canvas or a
-    // page element; without WebGL it still shows its pictures on a 2D canvas.
-    contextType = webpage::requestedContextType();
+    contextType = rendererPlatform::requestedContextType();
     if (contextType == RenderContextType::OPENGL) {
         handle = native::renderer_create(window.handle);
         if (!handle) {
-            webpage::reportNoWebGL(native::lastError());
-            contextType = RenderContextType::CANVAS;
+            const std::string reason = native::lastError();
+            const std::optional<RenderContextType> fallback = rendererPlatform::contextTypeWithoutOpenGL(reason);
+            if (!fallback) {
+                throw Error("Could not create renderer: " + reason);
+            }
+            contextType = *fallback;
         }
     }
-#else
-    handle = native::renderer_create(window.handle);
-    if (!handle) {
-        throw Error("Could not create renderer: " + native::lastError());
-    }
-#endif
     createContext();
+    if (Application::instance_ && Application::instance_->get_window() == &window) {
+        contextInUse::publish(*this);
+    }
     Channel::listen(this);
 }
 
 void Renderer::createContext() {
-#if defined(__EMSCRIPTEN__)
-    if (contextType == RenderContextType::CANVAS) {
-        context = RenderContext::canvas(std::make_shared<WebCanvasRenderContext>());
-        return;
+    // OpenGL comes with the native renderer everywhere; the other kinds are the platform's to make.
+    std::optional<RenderContext> made;
+    if (contextType != RenderContextType::OPENGL) {
+        made = rendererPlatform::makeContext(contextType);
     }
-    if (contextType == RenderContextType::DOM) {
-        context = RenderContext::dom(std::make_shared<WebDOMRenderContext>());
-        return;
-    }
-#endif
-    context = RenderContext::opengl(std::make_shared<GLRenderContext>());
+    context = made ? *made : RenderContext::opengl(std::make_shared<GLRenderContext>());
 }
 
 void Renderer::dispatch() {
@@ -95,16 +90,12 @@ void Renderer::dispatch() {
 }
 
 void Renderer::flip() {
-#if defined(__EMSCRIPTEN__)
     // A 2D canvas or a page element shows what it got as soon as the
     // browser's frame ends; there is no buffer to swap.
     if (contextType == RenderContextType::OPENGL) {
         native::renderer_flip(handle);
     }
-    webpage::markFirstFrame();
-#else
-    native::renderer_flip(handle);
-#endif
+    rendererPlatform::frameShown();
 }
 
 void Renderer::render() {

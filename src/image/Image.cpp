@@ -1,10 +1,7 @@
 #include "image/Image.h"
 
 #include "frame/Error.h"
-
-#if defined(__EMSCRIPTEN__)
-#include "frame/WebPage.h"
-#endif
+#include "frame/PageElements.h"
 
 #include <climits>
 #include <new>
@@ -100,34 +97,24 @@ bool Image::get_powerOfTwo() const {
 }
 
 Image::~Image() {
-#if defined(__EMSCRIPTEN__)
-    if (srcElement_ != 0) webpage::releaseElement(srcElement_);
-#endif
+    if (srcElement_ != 0) pageElements::release(srcElement_);
 }
 
 bool Image::holdsPixels(ImageType kind) {
-#if defined(__EMSCRIPTEN__)
-    return kind == ImageType::DATA || kind == ImageType::CANVAS;
-#else
-    return kind == ImageType::DATA;
-#endif
+    return kind == ImageType::DATA || (kind == ImageType::CANVAS && pageElements::supported());
 }
 
 const void* Image::get_src() {
-#if defined(__EMSCRIPTEN__)
     if (type != ImageType::CANVAS || !buffer) return nullptr;
     if (srcElement_ == 0) {
-        srcElement_ = webpage::createCanvasElement(width, height);
+        srcElement_ = pageElements::createCanvas(width, height);
         if (srcElement_ == 0) return nullptr;
         dirty = true;
     }
     if (dirty) {
-        webpage::putPixels(srcElement_, buffer->data->bytes(), buffer->width, buffer->height, offsetX, offsetY, width,
-                           height);
+        pageElements::putPixels(srcElement_, buffer->data->bytes(), buffer->width, buffer->height, offsetX, offsetY,
+                                width, height);
         dirty = false;
     }
-    return webpage::handleOf(srcElement_);
-#else
-    return nullptr;
-#endif
+    return pageElements::handleOf(srcElement_);
 }

@@ -57,10 +57,10 @@ public:
     bool get_powerOfTwo() const;
     // The platform's source object for the pixels, or null where there is
     // none. On a web page a CANVAS image is a canvas element as well as its
-    // bytes: the handle of that element (WebPage.h), made when first asked
-    // for, which shows the bytes as they are now: when the image is dirty it
-    // takes them over with one copy and the image is clean again. Elsewhere,
-    // and for the other kinds, there is none.
+    // bytes: the handle of that element (frame/PageElements.h), made when
+    // first asked for, which shows the bytes as they are now: when the image
+    // is dirty it takes them over with one copy and the image is clean again.
+    // Elsewhere, and for the other kinds, there is none.
     const void* get_src();
 
     const std::shared_ptr<ImageBuffer> buffer;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -635,6 +636,43 @@ TEST_F(FrameTest, NewImagesFollowTheCurrentRenderContext) {
     window->currentRenderer = nullptr;
     EXPECT_EQ(defaultImageType(), ImageType::DATA) << "no renderer";
     window->currentRenderer = &renderer;
+}
+
+// A renderer whose contexts are of the CANVAS kind, as a page's may be.
+class CanvasRenderer : public Renderer {
+public:
+    using Renderer::Renderer;
+    void createContext() override { context = RenderContext::canvas(nullptr); }
+};
+
+// The kind comes from the first window's renderer as its context is made,
+// lost, restored and as the renderer goes.
+TEST_F(FrameTest, NewImagesFollowTheContextThroughItsLossAndItsRenderersEnd) {
+    auto app = createApp();
+    Window& window = *app->get_window();
+    Renderer& renderer = window.adoptRenderer(std::make_unique<CanvasRenderer>(window));
+    EXPECT_EQ(defaultImageType(), ImageType::DATA) << "made, without a context yet";
+    renderer.create();
+    EXPECT_EQ(defaultImageType(), ImageType::CANVAS);
+
+    auto second = std::make_unique<Window>(Config{{"title", std::string("second")}});
+    second->adoptRenderer(std::make_unique<Renderer>(*second));
+    app->addWindow(std::move(second));
+    EXPECT_EQ(defaultImageType(), ImageType::CANVAS) << "a second window's renderer";
+
+    std::optional<ImageType> whenLost, whenRestored;
+    Renderer::onRenderContextLost.add([&] { whenLost = defaultImageType(); });
+    Renderer::onRenderContextRestored.add([&](RenderContext&) { whenRestored = defaultImageType(); });
+    scripted_push_render_event(RENDER_CONTEXT_LOST);
+    scripted_push_render_event(RENDER_CONTEXT_RESTORED);
+    app->exec();
+    clearListeners(Renderer::onRenderContextLost);
+    clearListeners(Renderer::onRenderContextRestored);
+    EXPECT_EQ(whenLost, ImageType::DATA);
+    EXPECT_EQ(whenRestored, ImageType::CANVAS);
+
+    app.reset();
+    EXPECT_EQ(defaultImageType(), ImageType::DATA) << "the application and its renderers gone";
 }
 
 }  // namespace

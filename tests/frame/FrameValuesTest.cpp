@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -123,6 +124,21 @@ TEST(RenderContextTest, OnlyTheAccessorOfItsKindGivesThePayload) {
     EXPECT_EQ(static_cast<int>(RenderContextType::DOM), 2);
     EXPECT_EQ(static_cast<int>(RenderContextType::FLASH), 3);
     EXPECT_EQ(static_cast<int>(RenderContextType::CUSTOM), 4);
+}
+
+// The lower-case names a page's address asks for a kind by; nothing else.
+TEST(RenderContextTest, EachKindAnswersToItsLowerCaseName) {
+    struct Case {
+        const char* text;
+        std::optional<RenderContextType> expected;
+    };
+    for (const Case& c : {Case{"opengl", RenderContextType::OPENGL}, Case{"canvas", RenderContextType::CANVAS},
+                          Case{"dom", RenderContextType::DOM}, Case{"flash", RenderContextType::FLASH},
+                          Case{"custom", RenderContextType::CUSTOM}, Case{"OPENGL", std::nullopt},
+                          Case{"Canvas", std::nullopt}, Case{"webgl", std::nullopt}, Case{"", std::nullopt},
+                          Case{"canvas ", std::nullopt}, Case{"do", std::nullopt}}) {
+        EXPECT_EQ(renderContextTypeNamed(c.text), c.expected) << '"' << c.text << '"';
+    }
 }
 
 TEST(GLRenderContextTest, CarriesTheStandardEnumerants) {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "frame/ModuleLoader.h"
-#include "frame/WebSuspend.h"
+#include "frame/web/WebSuspend.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The web page's CANVAS and DOM render contexts on a page canvas the tests
-// make. The program runs under node, where only the missing-canvas test
-// applies, and in a page in headless Chromium (tests/web), where all do.
+// make, and the kind its address asks for. The program runs under node, where
+// only the missing-canvas test applies, and in a page in headless Chromium
+// (tests/web), where all do.
 #include <emscripten.h>
 #include <gtest/gtest.h>
 
@@ -10,8 +11,11 @@
 #include <vector>
 
 #include "frame/Error.h"
-#include "frame/WebPage.h"
+#include "frame/PageElements.h"
+#include "frame/RendererPlatform.h"
 #include "frame/Window.h"
+#include "frame/web/WebCanvasRenderContext.h"
+#include "frame/web/WebDOMRenderContext.h"
 
 namespace {
 
@@ -62,7 +66,29 @@ EM_JS(void, describeOverlay, (char* out, int capacity), {
     stringToUTF8(text, out, capacity);
 });
 
+// Replaces the page address's query (the page is not loaded again) and
+// records the console's warnings from then on.
+EM_JS(void, setAddressQuery, (const char* query), {
+    history.replaceState(null, "", location.pathname + UTF8ToString(query));
+    Module["carveWarnings"] = [];
+    Module["carveWarn"] = Module["carveWarn"] || console.warn;
+    console.warn = function(text) { Module["carveWarnings"].push(String(text)); };
+});
+
+// The warnings recorded since the query was set, one a line; the console's
+// own warn comes back.
+EM_JS(void, takeWarnings, (char* out, int capacity), {
+    console.warn = Module["carveWarn"];
+    stringToUTF8(Module["carveWarnings"].join("\n"), out, capacity);
+});
+
 EM_JS(int, drawnSteps, (int id), { return Module["carvePage"].elements.get(id).drawn.length; });
+
+std::string warnings() {
+    char text[400] = {};
+    takeWarnings(text, sizeof text);
+    return text;
+}
 
 std::string overlay() {
     char text[400] = {};
@@ -133,15 +159,15 @@ TEST_F(WebPageTest, ContextsNeedAPageCanvas) {
 TEST_F(InPage, CanvasFillsWithTheStyleOfTheMomentAndDrawsElements) {
     makePageCanvas(6, 4, 6, 4);
     WebCanvasRenderContext context;
-    const int element = webpage::createCanvasElement(2, 2);
+    const int element = pageElements::createCanvas(2, 2);
     const Rgba tile = picture(2, 2, GREEN, 1, 1, WHITE);
-    webpage::putPixels(element, tile.data(), 2, 2, 0, 0, 2, 2);
+    pageElements::putPixels(element, tile.data(), 2, 2, 0, 0, 2, 2);
 
     context.fillStyle = "#102030";
     context.fillRect(0, 0, 6, 4);
     context.fillStyle = "#FF0000";
     context.fillRect(4, 0, 2, 1);
-    context.drawImage(webpage::handleOf(element), 1, 1, 2, 2);
+    context.drawImage(pageElements::handleOf(element), 1, 1, 2, 2);
     context.drawImage(nullptr, 0, 0, 6, 4);  // no element: nothing
 
     Rgba expected = picture(6, 4, NAVY);
@@ -149,7 +175,7 @@ TEST_F(InPage, CanvasFillsWithTheStyleOfTheMomentAndDrawsElements) {
     paint(expected, 6, 1, 1, 2, 2, GREEN);
     paint(expected, 6, 2, 2, 1, 1, WHITE);
     EXPECT_EQ(pageCanvasPixels(6, 4), expected);
-    webpage::releaseElement(element);
+    pageElements::release(element);
 }
 
 // A resize clears the canvas; the context draws what it drew again before any
@@ -167,13 +193,13 @@ TEST_F(InPage, CanvasDrawsItsPictureAgainFirstWhenTheWindowIsResized) {
     Window::onWindowResize.add(earlier);
     auto context = std::make_shared<WebCanvasRenderContext>();
     drawing = context.get();
-    const int element = webpage::createCanvasElement(2, 2);
+    const int element = pageElements::createCanvas(2, 2);
     const Rgba tile = picture(2, 2, GREEN);
-    webpage::putPixels(element, tile.data(), 2, 2, 0, 0, 2, 2);
+    pageElements::putPixels(element, tile.data(), 2, 2, 0, 0, 2, 2);
     context->fillStyle = "#102030";
     context->fillRect(0, 0, 6, 4);
-    context->drawImage(webpage::handleOf(element), 3, 2, 2, 2);
-    webpage::releaseElement(element);  // the picture keeps what it drew
+    context->drawImage(pageElements::handleOf(element), 3, 2, 2, 2);
+    pageElements::release(element);  // the picture keeps what it drew
 
     setPageCanvasSize(8, 5, 8, 5);
     EXPECT_EQ(pageCanvasPixels(8, 5), picture(8, 5, NONE)) << "a resized canvas is cleared";
@@ -217,11 +243,11 @@ TEST_F(InPage, DomLaysAnElementOverTheCanvas) {
         WebDOMRenderContext context;
         EXPECT_EQ(overlay(), "DIV absolute at 0px,0px 30px x 20px pointer-events none background \"\" children");
 
-        const int element = webpage::createCanvasElement(4, 4);
+        const int element = pageElements::createCanvas(4, 4);
         context.style.backgroundColor = "#336699";
-        context.appendChild(webpage::handleOf(element));
+        context.appendChild(pageElements::handleOf(element));
         context.appendChild(nullptr);  // no element: nothing
-        webpage::releaseElement(element);
+        pageElements::release(element);
         EXPECT_EQ(overlay(),
                   "DIV absolute at 0px,0px 30px x 20px pointer-events none background \"rgb(51, 102, 153)\" children "
                   "CANVAS");
@@ -233,6 +259,41 @@ TEST_F(InPage, DomLaysAnElementOverTheCanvas) {
                   "DIV absolute at 0px,0px 50px x 30px pointer-events none background \"rgb(0, 0, 0)\" children CANVAS");
     }
     EXPECT_EQ(overlay(), "none") << "the element leaves with its context";
+}
+
+// The address names one of the kinds the page makes; any other name is
+// said on the console and drawn with WebGL.
+TEST_F(InPage, AddressAsksForAContextByItsName) {
+    const std::string longName(100, 'x');
+    struct Case {
+        std::string query;
+        RenderContextType expected;
+        std::string warning;
+    };
+    const auto unknown = [](const std::string& name) {
+        return "Unknown render context \"" + name + "\" asked for; drawing with WebGL";
+    };
+    const Case cases[] = {
+        {"", RenderContextType::OPENGL, ""},
+        {"?context=canvas", RenderContextType::CANVAS, ""},
+        {"?context=dom", RenderContextType::DOM, ""},
+        {"?context=opengl", RenderContextType::OPENGL, ""},
+        {"?context=webgl", RenderContextType::OPENGL, ""},
+        {"?width=3&context=dom", RenderContextType::DOM, ""},
+        {"?context=Canvas", RenderContextType::OPENGL, unknown("Canvas")},
+        {"?context=flash", RenderContextType::OPENGL, unknown("flash")},
+        {"?context=custom", RenderContextType::OPENGL, unknown("custom")},
+        {"?context=", RenderContextType::OPENGL, unknown("")},
+        {"?context=" + longName, RenderContextType::OPENGL, unknown(longName)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        setAddressQuery(c.query.c_str());
+        EXPECT_EQ(rendererPlatform::requestedContextType(), c.expected);
+        EXPECT_EQ(warnings(), c.warning);
+    }
+    setAddressQuery("");
+    warnings();
 }
 
 }  // namespace

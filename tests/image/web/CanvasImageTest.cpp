@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/WebPage.h"
+#include "frame/PageElements.h"
 #include "image/Image.h"
 #include "maze/Carving.h"
 #include "maze/ImageExtended.h"
@@ -59,7 +59,7 @@ std::vector<std::uint8_t> bytesOf(const Image& image) {
 // The bytes the element shows.
 std::vector<std::uint8_t> shown(const void* src, std::size_t expectedLength) {
     std::vector<std::uint8_t> bytes(expectedLength + 4);
-    const int length = readElementPixels(webpage::elementOf(src), bytes.data(), static_cast<int>(bytes.size()));
+    const int length = readElementPixels(pageElements::elementOf(src), bytes.data(), static_cast<int>(bytes.size()));
     EXPECT_EQ(length, static_cast<int>(expectedLength));
     bytes.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     return bytes;
@@ -169,7 +169,7 @@ TEST(CanvasImage, SrcIsItsPixelSizeOverThePixelRatioInCss) {
     NEEDS_A_PAGE();
     Image image(nullptr, 0, 0, 40, 30, YELLOW, ImageType::CANVAS);
     double sizes[4] = {};
-    elementSizes(webpage::elementOf(image.get_src()), sizes);
+    elementSizes(pageElements::elementOf(image.get_src()), sizes);
     EXPECT_EQ(sizes[0], 40);
     EXPECT_EQ(sizes[1], 30);
     EXPECT_DOUBLE_EQ(sizes[2], 40) << "CSS width x ratio " << pixelRatio();
@@ -181,7 +181,7 @@ TEST(CanvasImage, ItsElementLeavesTheTableWithIt) {
     int element = 0;
     {
         Image image(nullptr, 0, 0, 2, 2, YELLOW, ImageType::CANVAS);
-        element = webpage::elementOf(image.get_src());
+        element = pageElements::elementOf(image.get_src());
         EXPECT_EQ(elementKnown(element), 1);
     }
     EXPECT_EQ(elementKnown(element), 0);
