@@ -9,12 +9,7 @@
 // names) are truncated to the caller's capacity; the returned length is the
 // whole text's, so a caller can tell it was cut.
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+// Windows' gl.h uses the calling convention and import macros of windows.h.
 #include <windows.h>
 #endif
 #include <GL/gl.h>
