@@ -10,46 +10,12 @@
 
 #include "NativeCore.h"
 #include "NullControl.h"
+#include "RecordedEvents.h"
 
 namespace null = nativelayer::null;
 
-struct Received {
-    char kind;  // 'U'pdate, 'R'ender, 'W'indow, 'K'ey, 'M'ouse, 'T'ouch
-    int type = 0;
-    int a = 0;  // deltaTime, width, keyCode, button or id
-    int b = 0;  // height, modifier
-    double x = 0;
-    double y = 0;
-    std::chrono::steady_clock::time_point when = std::chrono::steady_clock::now();
-};
-
 namespace session {
-
-inline std::vector<Received> received;
-inline std::function<void()> onUpdate;
-
-inline UpdateEventInfo updateInfo;
-inline WindowEventInfo windowInfo;
-inline RenderEventInfo renderInfo;
-inline KeyEventInfo keyInfo;
-inline MouseEventInfo mouseInfo;
-inline TouchEventInfo touchInfo;
-
-inline void update() {
-    received.push_back({'U', updateInfo.type, updateInfo.deltaTime});
-    if (onUpdate) {
-        onUpdate();
-    }
-}
 inline void render() { received.push_back({'R', renderInfo.type}); }
-inline void window() {
-    received.push_back({'W', windowInfo.type, windowInfo.width, windowInfo.height, double(windowInfo.x),
-                        double(windowInfo.y)});
-}
-inline void key() { received.push_back({'K', keyInfo.type, keyInfo.keyCode, keyInfo.modifier}); }
-inline void mouse() { received.push_back({'M', mouseInfo.type, mouseInfo.button, 0, mouseInfo.x, mouseInfo.y}); }
-inline void touch() { received.push_back({'T', touchInfo.type, touchInfo.id, 0, touchInfo.x, touchInfo.y}); }
-
 }  // namespace session
 
 class NullSession {
@@ -98,16 +64,7 @@ public:
 
     // Pumps the loop until `done` holds; false when the time ran out or the loop ended first.
     bool pumpUntil(const std::function<bool()>& done, double seconds = 5.0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            if (update() == 0) {
-                return done();
-            }
-        }
-        return true;
+        return session::pumpUntil([this] { return update(); }, done, seconds);
     }
 
     void pumpFor(double seconds) {
@@ -115,26 +72,9 @@ public:
         pumpUntil([&] { return std::chrono::steady_clock::now() >= until; }, seconds + 1);
     }
 
-    static std::vector<Received> ofKind(char kind) {
-        std::vector<Received> found;
-        for (const Received& each : session::received) {
-            if (each.kind == kind) {
-                found.push_back(each);
-            }
-        }
-        return found;
-    }
-
-    static int countOf(char kind) { return static_cast<int>(ofKind(kind).size()); }
-
-    static bool sawWindowEvent(int type) {
-        for (const Received& each : ofKind('W')) {
-            if (each.type == type) {
-                return true;
-            }
-        }
-        return false;
-    }
+    static std::vector<Received> ofKind(char kind) { return session::ofKind(kind); }
+    static int countOf(char kind) { return session::countOf(kind); }
+    static bool sawWindowEvent(int type) { return session::sawWindowEvent(type); }
 
     int quitNow() {
         quit = true;

@@ -13,38 +13,14 @@
 #include <vector>
 
 #include "LoadedModule.h"
-
-struct Received {
-    char kind;  // 'U'pdate, 'R'ender, 'W'indow, 'K'ey, 'M'ouse, 'T'ouch
-    int type = 0;
-    int a = 0;  // deltaTime, width, keyCode, button or id
-    int b = 0;  // height, modifier
-    double x = 0;
-    double y = 0;
-    std::chrono::steady_clock::time_point when = std::chrono::steady_clock::now();
-};
+#include "RecordedEvents.h"
 
 namespace session {
 
-inline std::vector<Received> received;
 inline std::function<void()> draw;
-inline std::function<void()> onUpdate;
 inline LoadedModule* native = nullptr;
 inline NativeHandle renderer = nullptr;
 
-inline UpdateEventInfo updateInfo;
-inline WindowEventInfo windowInfo;
-inline RenderEventInfo renderInfo;
-inline KeyEventInfo keyInfo;
-inline MouseEventInfo mouseInfo;
-inline TouchEventInfo touchInfo;
-
-inline void update() {
-    received.push_back({'U', updateInfo.type, updateInfo.deltaTime});
-    if (onUpdate) {
-        onUpdate();
-    }
-}
 inline void render() {
     received.push_back({'R', renderInfo.type});
     if (draw) {
@@ -52,14 +28,6 @@ inline void render() {
     }
     native->renderer_flip(renderer);
 }
-inline void window() {
-    received.push_back({'W', windowInfo.type, windowInfo.width, windowInfo.height, double(windowInfo.x),
-                        double(windowInfo.y)});
-}
-inline void key() { received.push_back({'K', keyInfo.type, keyInfo.keyCode, keyInfo.modifier}); }
-inline void mouse() { received.push_back({'M', mouseInfo.type, mouseInfo.button, 0, mouseInfo.x, mouseInfo.y}); }
-inline void touch() { received.push_back({'T', touchInfo.type, touchInfo.id, 0, touchInfo.x, touchInfo.y}); }
-
 }  // namespace session
 
 struct CommandResult {
@@ -139,18 +107,14 @@ public:
 
     // Pumps the loop until `done` holds; false when the time ran out or the loop ended first.
     bool pumpUntil(const std::function<bool()>& done, double seconds = 5.0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            ++updateCalls;
-            if (native.application_update(application) == 0) {
-                ended = true;
-                return done();
-            }
-        }
-        return true;
+        return session::pumpUntil(
+            [this] {
+                ++updateCalls;
+                const int result = native.application_update(application);
+                ended = ended || result == 0;
+                return result;
+            },
+            done, seconds);
     }
 
     void pumpFor(double seconds) {
@@ -158,22 +122,8 @@ public:
         pumpUntil([&] { return std::chrono::steady_clock::now() >= until; }, seconds + 1);
     }
 
-    int countOf(char kind) const {
-        int count = 0;
-        for (const Received& each : session::received) {
-            count += each.kind == kind ? 1 : 0;
-        }
-        return count;
-    }
-
-    bool sawWindowEvent(int type) const {
-        for (const Received& each : session::received) {
-            if (each.kind == 'W' && each.type == type) {
-                return true;
-            }
-        }
-        return false;
-    }
+    int countOf(char kind) const { return session::countOf(kind); }
+    bool sawWindowEvent(int type) const { return session::sawWindowEvent(type); }
 
     int quitNow() {
         quit = true;
