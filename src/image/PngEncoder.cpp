@@ -21,10 +21,11 @@ void appendTo(void* context, void* data, int size) {
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int height, std::size_t stride) {
-    // The encoder keeps every row, and its filter byte, in one int-sized buffer.
-    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    // The encoder keeps every row, and its filter byte, in one int-sized
+    // buffer. Counted in 64 bits, which a 32-bit size_t would wrap.
+    const std::uint64_t rowBytes = std::uint64_t(width < 0 ? 0 : width) * 4;
     if (width <= 0 || height <= 0 || stride < rowBytes ||
-        (rowBytes + 1) * static_cast<std::size_t>(height) > std::numeric_limits<int>::max() / 2 ||
+        (rowBytes + 1) * std::uint64_t(height) > std::uint64_t(std::numeric_limits<int>::max() / 2) ||
         stride > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw std::invalid_argument("a PNG of " + std::to_string(width) + " x " + std::to_string(height) +
                                     " pixels cannot be written");
