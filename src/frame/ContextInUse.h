@@ -1,5 +1,5 @@
 // The kind of render context the program draws with, for what follows it:
-// new images take their default kind from it (ImageType.h). The renderer of
+// new images take their default kind from it. The renderer of
 // the current application's first window publishes itself when it makes its
 // context and withdraws when it goes; the kind is read from it as it is now,
 // so a lost context or a renderer its window has dropped gives none.
