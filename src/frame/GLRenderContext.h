@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "GlEnums.h"
-#include "native/GlFunctions.h"
+#include "GLEnums.h"
+#include "native/GLFunctions.h"
 
 // The OpenGL payload of a render context: the ES 2.0 enumerants and one
 // operation per GL function under its WebGL name, each forwarding to the bound

@@ -82,7 +82,7 @@ Call(R (*)(P...), const char*) -> Call<R, P...>;
 
 // GL functions never call back, so they skip the pending-error check.
 template <class R, class... P>
-struct GlCall {
+struct GLCall {
     R (*function)(P...);
     const char* exportName;
 
@@ -95,7 +95,7 @@ struct GlCall {
     }
 };
 template <class R, class... P>
-GlCall(R (*)(P...), const char*) -> GlCall<R, P...>;
+GLCall(R (*)(P...), const char*) -> GLCall<R, P...>;
 }  // namespace detail
 
 // Call wrappers: raise "Null Function Pointer" when the operation is absent.
@@ -104,7 +104,7 @@ GlCall(R (*)(P...), const char*) -> GlCall<R, P...>;
 NATIVE_OPERATIONS(CARVE_WRAPPER)
 #undef CARVE_WRAPPER
 #define CARVE_GL_WRAPPER(kind, ret, webglName, name, params, args) \
-    inline ret gl_##name params { return detail::GlCall{bindings.gl_##name, "native_gl_" #name} args; }
+    inline ret gl_##name params { return detail::GLCall{bindings.gl_##name, "native_gl_" #name} args; }
 GL_FUNCTIONS(CARVE_GL_WRAPPER)
 #undef CARVE_GL_WRAPPER
 

@@ -3,7 +3,7 @@
 // The module is a separately loaded shared library exporting every operation
 // below with C linkage under its `native_` name. The program binds them by name
 // at start-up; the module defines them. Both sides expand the same lists, so an
-// operation is added by adding one line here (or in GlFunctions.h).
+// operation is added by adding one line here (or in GLFunctions.h).
 //
 // Event records are plain structs: the module writes their fields and then
 // calls the registered callback with no arguments; the callback reads them.
@@ -43,7 +43,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "GlFunctions.h"
+#include "GLFunctions.h"
 
 #if defined(_WIN32)
 #define NATIVE_EXPORT extern "C" __declspec(dllexport)

@@ -316,7 +316,7 @@ TEST_F(OpenglRenderTest, AFailingShaderOrLinkStopsInitAfterTheClearColour) {
 
 // GL's log of a failed compile or link rides along as the error's detail,
 // without the line end it closes with; what() stays the one line it was.
-TEST_F(OpenglRenderTest, AFailureCarriesTheLogOfGlAsItsDetail) {
+TEST_F(OpenglRenderTest, AFailureCarriesTheLogOfGLAsItsDetail) {
     struct Case {
         const char* failing;
         const char* logName;

@@ -79,7 +79,7 @@ void shutDown() {
         releaseContext(*renderer);
     }
     core.renderers.clear();
-    unloadGl();
+    unloadGL();
     for (auto& window : core.windows) {
         if (!window->closed) {
             platform::destroyWindow(*window);
@@ -229,7 +229,7 @@ NativeHandle native_renderer_create(NativeHandle handle) {
         if (!platform::createContext(*renderer)) {
             return nullptr;
         }
-        if (!loadGl()) {
+        if (!loadGL()) {
             releaseContext(*renderer);
             return nullptr;
         }

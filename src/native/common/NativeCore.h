@@ -141,8 +141,8 @@ Result guarded(Result fallback, Body body) noexcept {
 
 // Loads the GL entry points of the context just made current; fails naming
 // the first missing required function.
-bool loadGl() noexcept;
-void unloadGl() noexcept;
+bool loadGL() noexcept;
+void unloadGL() noexcept;
 
 // What a backend's event translation reports; the core builds the records,
 // holds window events that come outside an update for the next one, and calls

@@ -35,7 +35,7 @@ void setBufferAttributes(int flags) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
 
-void requestDesktopGl() {
+void requestDesktopGL() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -84,7 +84,7 @@ SDL_GLContext tryContext(SDL_Window* window, XErrorTrap& xErrors, char (&reason)
 SDL_GLContext createContextWithFallback(SDL_Window* window, XErrorTrap& xErrors) {
     char desktopFailure[256] = "";
     if (!onlyGles2Contexts()) {
-        requestDesktopGl();
+        requestDesktopGL();
         if (SDL_GLContext context = tryContext(window, xErrors, desktopFailure)) {
             return context;
         }
@@ -144,7 +144,7 @@ bool createWindow(Window& window, const char* title) {
     if (onlyGles2Contexts()) {
         requestGles2();
     } else {
-        requestDesktopGl();
+        requestDesktopGL();
     }
     auto open = [&] {
         return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.width, window.height,

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(CoreFailures, RendererCreateSaysThereIsNoOpenGl) {
+TEST(CoreFailures, RendererCreateSaysThereIsNoOpenGL) {
     NullSession app;
     ASSERT_TRUE(app.ready());
     EXPECT_EQ(native_renderer_create(app.window), nullptr);

@@ -49,7 +49,7 @@ struct State {
     std::map<std::string, int> counters;
     std::map<std::string, int> attribLocations;
     std::map<std::string, int> uniformLocations;
-    unsigned nextGlName = 1;
+    unsigned nextGLName = 1;
     std::deque<Handle> handles;  // never shrinks: the program may still hold any of them
     Handle* currentContext = nullptr;
     std::string lastError;
@@ -85,7 +85,7 @@ struct State {
         counters.clear();
         attribLocations.clear();
         uniformLocations.clear();
-        nextGlName = 1;
+        nextGLName = 1;
         currentContext = nullptr;
         lastError.clear();
     }
@@ -341,7 +341,7 @@ typename Tag::result behave(Tag, A...) {
     return typename Tag::result();
 }
 
-unsigned newName() { return state().nextGlName++; }
+unsigned newName() { return state().nextGLName++; }
 unsigned behave(tag_create_buffer) { return newName(); }
 unsigned behave(tag_create_framebuffer) { return newName(); }
 unsigned behave(tag_create_program) { return newName(); }
@@ -403,7 +403,7 @@ const char* behave(tag_get_parameter, unsigned pname, int*, float*) {
 }
 
 template <class Tag>
-struct GlEntry {
+struct GLEntry {
     template <class... A>
     typename Tag::result operator()(A... arguments) const {
         Items items{text(arguments)...};
@@ -555,7 +555,7 @@ NATIVE_OPERATIONS(SCRIPTED_OPERATION)
 #undef SCRIPTED_OPERATION
 
 #define SCRIPTED_GL(kind, ret, webglName, name, params, args) \
-    ret native_gl_##name params { return GlEntry<tag_##name>{} args; }
+    ret native_gl_##name params { return GLEntry<tag_##name>{} args; }
 GL_FUNCTIONS(SCRIPTED_GL)
 #undef SCRIPTED_GL
 

@@ -19,7 +19,7 @@ int countError(Display*, XErrorEvent*) {
     return 0;
 }
 
-class RefusedGlContext : public testing::Test {
+class RefusedGLContext : public testing::Test {
 protected:
     // Read when the GL library first speaks to the X server, so set before the module runs.
     static void SetUpTestSuite() { setenv("LIBGL_ALWAYS_INDIRECT", "1", 1); }
@@ -48,7 +48,7 @@ protected:
     std::string reason;
 };
 
-TEST_F(RefusedGlContext, RendererFailsNamingTheXErrorAndTheProcessLivesOn) {
+TEST_F(RefusedGLContext, RendererFailsNamingTheXErrorAndTheProcessLivesOn) {
     EXPECT_EQ(windowAndRenderer(), nullptr);
     EXPECT_NE(reason.find("X error BadValue (integer parameter out of range for operation) "
                           "on request X_GLXCreateContext"),
@@ -56,7 +56,7 @@ TEST_F(RefusedGlContext, RendererFailsNamingTheXErrorAndTheProcessLivesOn) {
         << reason;
 }
 
-TEST_F(RefusedGlContext, HandlerInPlaceBeforeIsSparedAndBackAfter) {
+TEST_F(RefusedGLContext, HandlerInPlaceBeforeIsSparedAndBackAfter) {
     XErrorHandler before = XSetErrorHandler(countError);
     errorsSeen = 0;
     NativeHandle renderer = windowAndRenderer();

@@ -354,7 +354,7 @@ TEST_F(Win32Module, KeysAndMouseArriveAsTheSdlModuleReportsThem) {
     }
 }
 
-TEST_F(Win32Module, RendererDrawsThroughDesktopGl) {
+TEST_F(Win32Module, RendererDrawsThroughDesktopGL) {
     ASSERT_NE(openWindow(160, 120, WINDOW_FLAG_RESIZABLE, "gl test"), nullptr);
     NativeHandle renderer = module().renderer_create(window);
     ASSERT_NE(renderer, nullptr) << module().get_last_error();

@@ -1,4 +1,4 @@
-#include "GlVersion.h"
+#include "GLVersion.h"
 
 #include <charconv>
 
@@ -19,9 +19,9 @@ bool readNumber(std::string_view& text, int& number) {
 
 }  // namespace
 
-GlVersion parseGlVersion(std::string_view text) {
+GLVersion parseGLVersion(std::string_view text) {
     constexpr std::string_view esPrefix = "OpenGL ES";
-    GlVersion version;
+    GLVersion version;
     version.es = text.starts_with(esPrefix);
     if (version.es) {
         // A profile may be named before the space: "OpenGL ES-CM 1.1".

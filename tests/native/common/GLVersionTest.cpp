@@ -2,19 +2,19 @@
 
 #include <string_view>
 
-#include "GlVersion.h"
+#include "GLVersion.h"
 
 namespace {
 
-using nativelayer::GlVersion;
-using nativelayer::parseGlVersion;
+using nativelayer::GLVersion;
+using nativelayer::parseGLVersion;
 
 struct VersionCase {
     std::string_view text;
-    GlVersion expected;
+    GLVersion expected;
 };
 
-TEST(GlVersionTest, ReadsMajorAndMinorOfAnyLength) {
+TEST(GLVersionTest, ReadsMajorAndMinorOfAnyLength) {
     const VersionCase cases[] = {
         {"2.1 Mesa 22.3.6", {false, 2, 1}},
         {"4.6 (Compatibility Profile) Mesa 22.3.6", {false, 4, 6}},
@@ -35,15 +35,15 @@ TEST(GlVersionTest, ReadsMajorAndMinorOfAnyLength) {
         {"4.99999999999", {false, 0, 0}},
     };
     for (const VersionCase& c : cases) {
-        GlVersion parsed = parseGlVersion(c.text);
+        GLVersion parsed = parseGLVersion(c.text);
         EXPECT_EQ(parsed, c.expected) << '"' << c.text << "\" gave es " << parsed.es << ", " << parsed.major << '.'
                                       << parsed.minor;
     }
 }
 
-TEST(GlVersionTest, AtLeastComparesMajorBeforeMinor) {
+TEST(GLVersionTest, AtLeastComparesMajorBeforeMinor) {
     struct AtLeastCase {
-        GlVersion version;
+        GLVersion version;
         int wantedMajor;
         int wantedMinor;
         bool expected;

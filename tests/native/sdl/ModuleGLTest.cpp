@@ -87,9 +87,9 @@ struct ModuleKind {
 
 void PrintTo(const ModuleKind& kind, std::ostream* out) { *out << kind.name; }
 
-class SdlGl : public ::testing::TestWithParam<ModuleKind> {};
+class SdlGL : public ::testing::TestWithParam<ModuleKind> {};
 
-TEST_P(SdlGl, ContextIsOfTheKindAsked) {
+TEST_P(SdlGL, ContextIsOfTheKindAsked) {
     SdlSession sdl(GetParam().path);
     ASSERT_TRUE(sdl.ready());
     std::string version = sdl.native.gl_get_parameter(GL_VERSION, nullptr, nullptr);
@@ -103,7 +103,7 @@ TEST_P(SdlGl, ContextIsOfTheKindAsked) {
 
 // The renderer's way through GL: its shader texts, a buffer of four vertices
 // and a 2 × 2 texture stretched over the window, one colour per quarter.
-TEST_P(SdlGl, RendererShaderTextsDrawTheTextureOnScreen) {
+TEST_P(SdlGL, RendererShaderTextsDrawTheTextureOnScreen) {
     SdlSession sdl(GetParam().path);
     ASSERT_TRUE(sdl.ready());
     LoadedModule& gl = sdl.native;
@@ -185,7 +185,7 @@ TEST_P(SdlGl, RendererShaderTextsDrawTheTextureOnScreen) {
 }
 
 // Every object kind made, recognised and deleted through its own operations.
-TEST_P(SdlGl, ObjectsAreMadeRecognisedAndDeleted) {
+TEST_P(SdlGL, ObjectsAreMadeRecognisedAndDeleted) {
     SdlSession sdl(GetParam().path);
     ASSERT_TRUE(sdl.ready());
     LoadedModule& gl = sdl.native;
@@ -233,7 +233,7 @@ TEST_P(SdlGl, ObjectsAreMadeRecognisedAndDeleted) {
 
 // Each setting made through one operation reads back through another, so an
 // operation wired to the wrong GL function shows.
-TEST_P(SdlGl, SettingsReadBackThroughQueries) {
+TEST_P(SdlGL, SettingsReadBackThroughQueries) {
     SdlSession sdl(GetParam().path, WINDOW_FLAG_RESIZABLE | WINDOW_FLAG_DEPTH_BUFFER | WINDOW_FLAG_STENCIL_BUFFER);
     ASSERT_TRUE(sdl.ready());
     LoadedModule& gl = sdl.native;
@@ -369,7 +369,7 @@ std::string fromExecutableDirectory(const std::string& absolutePath) {
 
 // Shaders GL rejects, through the renderer's own routines: the error keeps its
 // one line and carries what the compiler or linker said.
-TEST_P(SdlGl, RejectedShadersFailWithTheLogOfGl) {
+TEST_P(SdlGL, RejectedShadersFailWithTheLogOfGL) {
     SdlSession sdl(GetParam().path);
     ASSERT_TRUE(sdl.ready());
     native::bindNativeOperations(fromExecutableDirectory(GetParam().path));
@@ -394,7 +394,7 @@ TEST_P(SdlGl, RejectedShadersFailWithTheLogOfGl) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, SdlGl,
+INSTANTIATE_TEST_SUITE_P(Contexts, SdlGL,
                          ::testing::Values(ModuleKind{"desktop", NATIVELAYER_PATH, false},
                                            ModuleKind{"gles2", NATIVELAYER_GLES2_PATH, true}),
                          [](const auto& info) { return std::string(info.param.name); });

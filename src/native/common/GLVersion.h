@@ -5,7 +5,7 @@
 
 namespace nativelayer {
 
-struct GlVersion {
+struct GLVersion {
     bool es = false;
     int major = 0;
     int minor = 0;
@@ -13,11 +13,11 @@ struct GlVersion {
     bool atLeast(int wantedMajor, int wantedMinor) const {
         return major != wantedMajor ? major > wantedMajor : minor >= wantedMinor;
     }
-    bool operator==(const GlVersion&) const = default;
+    bool operator==(const GLVersion&) const = default;
 };
 
 // Desktop GL's string starts with "major.minor", ES's with "OpenGL ES major.minor";
 // vendor text follows either. A number that cannot be read gives 0.0.
-GlVersion parseGlVersion(std::string_view text);
+GLVersion parseGLVersion(std::string_view text);
 
 }  // namespace nativelayer

@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "GlVersion.h"
+#include "GLVersion.h"
 #include "NativeCore.h"
 
 // The GL functions that only the adapted operations call, under GL's names
@@ -131,9 +131,9 @@ GLint queried(Function* function, Arguments... arguments) {
 
 // GL's name for a function named in either list, with `suffix`: "gl" + the name
 // with its first letter upper-cased (bindBuffer and BindBuffer: glBindBuffer).
-struct GlName {
+struct GLName {
     char text[64];
-    explicit GlName(std::string_view name, const char* suffix = "") {
+    explicit GLName(std::string_view name, const char* suffix = "") {
         char first = name.front();
         if (first >= 'a' && first <= 'z') {
             first = static_cast<char>(first - 'a' + 'A');
@@ -146,9 +146,9 @@ struct GlName {
 // An old driver may know a function only by its extension's name.
 template <typename Pointer>
 bool load(Pointer& pointer, std::string_view name) {
-    pointer = reinterpret_cast<Pointer>(platform::glProc(GlName(name).text));
+    pointer = reinterpret_cast<Pointer>(platform::glProc(GLName(name).text));
     if (pointer == nullptr) {
-        pointer = reinterpret_cast<Pointer>(platform::glProc(GlName(name, "EXT").text));
+        pointer = reinterpret_cast<Pointer>(platform::glProc(GLName(name, "EXT").text));
     }
     return pointer != nullptr;
 }
@@ -261,8 +261,8 @@ int readActive(ReadActive read, GLenum countName, GLenum lengthName, GLuint prog
 
 }  // namespace
 
-bool loadGl() noexcept {
-    unloadGl();
+bool loadGL() noexcept {
+    unloadGL();
     EntryPoints loaded;
     std::string_view missing;
     auto loadOne = [&missing](auto& pointer, std::string_view name, bool required) {
@@ -281,11 +281,11 @@ bool loadGl() noexcept {
         const GLubyte* version = loaded.GetString != nullptr ? loaded.GetString(GL_VERSION) : nullptr;
         return fail("OpenGL 2.0 or OpenGL ES 2.0 is needed, but the context (%s) lacks %s",
                     version != nullptr ? reinterpret_cast<const char*>(version) : "version unknown",
-                    GlName(missing).text);
+                    GLName(missing).text);
     }
     gl = loaded;
     return guarded(false, [] {
-        GlVersion version = parseGlVersion(glString(GL_VERSION));
+        GLVersion version = parseGLVersion(glString(GL_VERSION));
         contextIsEs = version.es;
         extensions = glString(GL_EXTENSIONS);
         givenSources.clear();
@@ -296,7 +296,7 @@ bool loadGl() noexcept {
     });
 }
 
-void unloadGl() noexcept {
+void unloadGL() noexcept {
     gl = EntryPoints{};
     contextIsEs = false;
     hasPrecisionQuery = false;
