@@ -32,4 +32,5 @@ scripts/test-windows.sh
 # run, also on a display scaled to 150 % (the 32-bit one where the host runs
 # 32-bit programs).
 scripts/package.sh all
-ctest --test-dir build -L packaging --output-on-failure
+# Their output is short, and a skipped one says there why it was skipped.
+ctest --test-dir build -L packaging --output-on-failure --verbose
