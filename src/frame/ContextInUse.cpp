@@ -1,23 +1,16 @@
 #include "ContextInUse.h"
 
+#include "Application.h"
 #include "Renderer.h"
 #include "Window.h"
-
-namespace {
-const Renderer* published = nullptr;
-}  // namespace
 
 namespace contextInUse {
 
 std::optional<RenderContextType> type() {
-    if (!published || published->window.currentRenderer != published || !published->context) return std::nullopt;
-    return published->context->type;
-}
-
-void publish(const Renderer& renderer) { published = &renderer; }
-
-void withdraw(const Renderer& renderer) {
-    if (published == &renderer) published = nullptr;
+    const Window* window = Application::instance_ ? Application::instance_->get_window() : nullptr;
+    const Renderer* renderer = window ? window->currentRenderer : nullptr;
+    if (!renderer || !renderer->context) return std::nullopt;
+    return renderer->context->type;
 }
 
 }  // namespace contextInUse

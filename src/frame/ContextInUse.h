@@ -1,23 +1,17 @@
 // The kind of render context the program draws with, for what follows it:
-// new images take their default kind from it. The renderer of
-// the current application's first window publishes itself when it makes its
-// context and withdraws when it goes; the kind is read from it as it is now,
-// so a lost context or a renderer its window has dropped gives none.
+// new images take their default kind from it. It is read from the current
+// application's first window as it is now, so a lost context or a renderer
+// its window has dropped gives none.
 #pragma once
 
 #include <optional>
 
 #include "RenderContext.h"
 
-class Renderer;
-
 namespace contextInUse {
 
-// None before a renderer has published itself, after it has gone, while its
-// window has another renderer and between a lost and a restored context.
+// None without an application, a window, a renderer or, between a lost and a
+// restored context, a context.
 std::optional<RenderContextType> type();
-
-void publish(const Renderer& renderer);
-void withdraw(const Renderer& renderer);
 
 }  // namespace contextInUse

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Application.h"
-#include "ContextInUse.h"
 #include "Error.h"
 #include "GLRenderContext.h"
 #include "NativeBindings.h"
@@ -20,7 +19,6 @@ Renderer::~Renderer() {
     if (window.currentRenderer == this) {
         window.currentRenderer = nullptr;
     }
-    contextInUse::withdraw(*this);
     Channel::release(this);
 }
 
@@ -38,9 +36,6 @@ void Renderer::create() {
         }
     }
     createContext();
-    if (Application::instance_ && Application::instance_->get_window() == &window) {
-        contextInUse::publish(*this);
-    }
     Channel::listen(this);
 }
 
