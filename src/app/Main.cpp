@@ -14,6 +14,12 @@ std::string cssColour(int value) { return std::string("#").append(StringTools::h
 
 }  // namespace
 
+void Main::create(const Config& config) {
+    Application::create(config);
+    // The picture changes only when the window does.
+    setFrameMode(FRAME_MODE_ON_DEMAND);
+}
+
 void Main::init(RenderContext& context) {
     const Window& window = *windows.front();
     image = std::make_unique<ImageExtended>(nullptr, 0, 0, window.width, window.height);

@@ -50,8 +50,9 @@ void Application::create(const Config& config) {
 
 int Application::exec() {
     native::application_init(handle_);
-    while (native::application_update(handle_) != 0) {
-        awaitNextUpdate();
+    int state = UPDATE_RUNNING;
+    while ((state = native::application_update(handle_)) != UPDATE_ENDED) {
+        awaitNextUpdate(state == UPDATE_WAITING);
     }
     int result = native::application_quit(handle_);
     cleanup_();
@@ -59,6 +60,10 @@ int Application::exec() {
 }
 
 void Application::cleanup_() { AudioManager::shutdown(); }
+
+void Application::setFrameMode(FrameMode mode) { native::application_set_frame_mode(handle_, mode); }
+
+void Application::requestFrame() { native::application_request_frame(handle_); }
 
 void Application::init(RenderContext&) {}
 void Application::onKeyDown(int, int) {}

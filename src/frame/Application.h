@@ -31,6 +31,15 @@ public:
     virtual void create(const Config& config);
     virtual int exec();
     virtual void cleanup_();
+    // Continuous (the default): a frame on every refresh of the display. On
+    // demand: a frame only when the picture needs one (the first, a window
+    // resized, shown again or uncovered, a context restored) or when asked
+    // for with requestFrame; in between the program costs nothing. Call after
+    // create.
+    void setFrameMode(FrameMode mode);
+    // On demand, the next frame is to run: after a change to the picture, or
+    // on every frame of an animation while it runs. From any thread.
+    void requestFrame();
     virtual void init(RenderContext& context);
     // keyCode and modifier as keys:: and keys::mod:: name them (Keys.h).
     virtual void onKeyDown(int keyCode, int modifier);

@@ -8,11 +8,23 @@
 // Event records are plain structs: the module writes their fields and then
 // calls the registered callback with no arguments; the callback reads them.
 //
+// Frames come in one of two modes (application_set_frame_mode):
+// - FRAME_MODE_CONTINUOUS (the default): a frame is due on every refresh of
+//   the display, for a picture that changes all the time.
+// - FRAME_MODE_ON_DEMAND: a frame is due only when the picture needs one: the
+//   first; a window made, resized, shown again, restored or exposed (its
+//   pixels lost); a render context restored; or the program asked for one
+//   (application_request_frame, from any thread). Between them the module
+//   waits for events with no timeout, and application_update gives
+//   UPDATE_WAITING, so a page's program hands the browser its turn without
+//   asking for an animation frame.
+//
 // What each record reports, whatever the platform:
 // - UPDATE, then RENDER: one frame, paced to the display's refresh (60 Hz when
 //   it does not say), at most one per native_application_update; deltaTime is
-//   the real milliseconds since the previous frame, 0 for the first. No frame
-//   runs while every window is deactivated or has lost its GL context.
+//   the real milliseconds since the previous frame however long ago that was,
+//   0 for the first. No frame runs while every window is deactivated or has
+//   lost its GL context.
 // - RENDER_CONTEXT_LOST / RESTORED: the GL context went away with every object
 //   made in it / was made anew, empty, and is current; desktop contexts survive
 //   display changes, so the desktop never sends them (a web page does).
@@ -56,6 +68,12 @@
 
 using NativeHandle = void*;
 using NativeCallback = void (*)();
+
+enum FrameMode : int { FRAME_MODE_CONTINUOUS = 0, FRAME_MODE_ON_DEMAND = 1 };
+// What application_update gives: the application has ended; it goes on; it
+// goes on, on demand, with no frame due until an event comes or a frame is
+// asked for (continuous mode never gives this).
+enum UpdateResult : int { UPDATE_ENDED = 0, UPDATE_RUNNING = 1, UPDATE_WAITING = 2 };
 
 enum UpdateEventType : int { UPDATE = 0 };
 enum WindowEventType : int {
@@ -153,6 +171,8 @@ struct TouchEventInfo {
     X(void, application_init, (NativeHandle application), (application))                      \
     X(int, application_update, (NativeHandle application), (application))                      \
     X(int, application_quit, (NativeHandle application), (application))                        \
+    X(void, application_set_frame_mode, (NativeHandle application, int mode), (application, mode)) \
+    X(void, application_request_frame, (NativeHandle application), (application))              \
     EVENT_KINDS(NATIVE_EVENT_REGISTER_OPERATION, X)                                            \
     X(NativeHandle, window_create,                                                             \
       (NativeHandle application, int width, int height, int flags, const char* title),         \

@@ -29,4 +29,4 @@ void release(int) {}
 
 }  // namespace pageElements
 
-void awaitNextUpdate() {}
+void awaitNextUpdate(bool) {}

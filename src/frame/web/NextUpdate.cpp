@@ -5,14 +5,22 @@
 namespace {
 
 // A page must hand the browser its turn: the loop's stack is suspended
-// (Asyncify) until the next animation frame, and while the page is hidden
-// until it is shown again. A page that is left gets no more frames, so the
-// loop runs on at once from pagehide, after the module's own listener (a
-// capturing one) closed the window, and the program ends before the page goes.
-CARVE_SUSPENDING_JS(void, jsAwaitNextUpdate, (), {
+// (Asyncify) until the next animation frame, or, with no frame due, until the
+// module reports a browser event or a request (Module.carveWakeUp) and asks
+// for no animation frame at all. The update after an event runs in the
+// event's own task, so a canvas it resizes is drawn again before the browser
+// shows it cleared. A hidden page gets no animation frames until it is shown.
+// A page that is left gets no more turns, so the loop runs on at once from
+// pagehide, after the module's own listener (a capturing one) closed the
+// window, and the program ends before the page goes.
+CARVE_SUSPENDING_JS(void, jsAwaitNextUpdate, (int waitForEvent), {
     let frame = 0;
+    let done = false;
     const next = () => {
+        if (done) return;
+        done = true;
         cancelAnimationFrame(frame);
+        Module["carveWakeUp"] = null;
         removeEventListener("pagehide", left);
         document.removeEventListener("visibilitychange", shown);
         resume();
@@ -27,8 +35,12 @@ CARVE_SUSPENDING_JS(void, jsAwaitNextUpdate, (), {
         }
     };
     addEventListener("pagehide", left);
-    // Firefox still gives a hidden page an animation frame about once a second.
-    if (document.hidden) {
+    if (waitForEvent) {
+        // Called from inside the module's event handler: the program resumes
+        // once that handler has returned, still in the same task.
+        Module["carveWakeUp"] = () => queueMicrotask(next);
+    } else if (document.hidden) {
+        // Firefox still gives a hidden page an animation frame about once a second.
         document.addEventListener("visibilitychange", shown);
     } else {
         frame = requestAnimationFrame(next);
@@ -39,4 +51,4 @@ CARVE_SUSPENDING_JS(void, jsAwaitNextUpdate, (), {
 
 // On the stack while it is suspended, so it is in the program's list of
 // suspending functions (suspending-functions.json).
-void awaitNextUpdate() { jsAwaitNextUpdate(); }
+void awaitNextUpdate(bool waitForEvent) { jsAwaitNextUpdate(waitForEvent ? 1 : 0); }

@@ -1,12 +1,13 @@
 // The application, window and renderer operations of the contract, and the
 // frame loop, over whichever platform the module was built with.
 //
-// Pacing: a frame (update, then render) is due once per refresh of the
-// window's display, 60 Hz when the display does not say. Between frames the
-// loop waits for events until the next one is due; while every window is
-// hidden, minimised or without its GL context it waits for events only. Each
-// native_application_update handles the pending events and at most one due
-// frame.
+// Pacing: a frame (update, then render) runs at most once per refresh of the
+// window's display, 60 Hz when the display does not say: on every refresh in
+// continuous mode, on the first refresh after the picture needed one in on-
+// demand mode. Between frames the loop waits for events until the next one is
+// due; while none is wanted, or every window is hidden, minimised or without
+// its GL context, it waits for events only. Each native_application_update
+// handles the pending events and at most one due frame.
 #include <algorithm>
 #include <cstdio>
 
@@ -19,6 +20,10 @@ Core core;
 namespace {
 
 using Clock = FrameClock::Clock;
+
+// This thread is the loop's and inside an update: a frame asked for here is
+// seen when the update ends, with no wake-up.
+thread_local bool updatingHere = false;
 
 template <typename Record>
 Record* find(const std::vector<std::unique_ptr<Record>>& records, NativeHandle handle) {
@@ -52,8 +57,17 @@ bool framesPaused() {
     });
 }
 
+bool frameNeeded() {
+    return core.frameMode == FRAME_MODE_CONTINUOUS || core.frameWanted;
+}
+
+// No frame can come until an event does, or a request.
+bool waitingForEvents() {
+    return !frameNeeded() || framesPaused();
+}
+
 void waitForEvents() {
-    if (framesPaused()) {
+    if (waitingForEvents()) {
         platform::waitEvents(-1);
     } else if (int milliseconds = core.frameClock.waitMilliseconds(Clock::now()); milliseconds > 0) {
         platform::waitEvents(milliseconds);
@@ -71,7 +85,11 @@ int update() {
     while (!core.ended && platform::handleEvent()) {
     }
     core.runFrameIfDue();
-    return core.ended ? 0 : 1;
+    if (core.ended) {
+        return UPDATE_ENDED;
+    }
+    // Continuous mode answers as it always has, paused or not.
+    return core.frameMode == FRAME_MODE_ON_DEMAND && waitingForEvents() ? UPDATE_WAITING : UPDATE_RUNNING;
 }
 
 void shutDown() {
@@ -97,6 +115,7 @@ void reportPlacement(Window& window, int askedWidth, int askedHeight) {
     int height = askedHeight;
     platform::windowBounds(window, window.x, window.y, width, height);
     window.ready = true;
+    core.wantFrame();
     if (platform::windowVisible(window)) {
         events::windowVisibility(window, true);
     }
@@ -123,9 +142,11 @@ void Core::close(Window& window) {
 }
 
 void Core::runFrameIfDue() {
-    if (ended || framesPaused() || !frameClock.due(Clock::now())) {
+    if (ended || !frameNeeded() || framesPaused() || !frameClock.due(Clock::now())) {
         return;
     }
+    // A request made during the frame is for the next one.
+    frameWanted = false;
     sendFrame(frameClock.takeDeltaTime(Clock::now()));
     frameClock.frameDone(Clock::now());
 }
@@ -147,6 +168,8 @@ NativeHandle native_application_create() {
     core.created = true;
     core.ended = false;
     core.exitStatus = 0;
+    core.frameMode = FRAME_MODE_CONTINUOUS;
+    core.wantFrame();
     core.frameClock.restart(Clock::now());
     core.frameClock.setRefreshRate(platform::refreshRate(nullptr));
     return &core;
@@ -155,17 +178,46 @@ NativeHandle native_application_create() {
 void native_application_init(NativeHandle handle) {
     if (handle == &core) {
         core.frameClock.dueAt(Clock::now());
+        core.wantFrame();
     }
 }
 
 int native_application_update(NativeHandle handle) {
     if (handle != &core || !core.created) {
-        return 0;
+        return UPDATE_ENDED;
     }
     ++core.updateDepth;
-    int result = guarded(0, [] { return update(); });
+    updatingHere = true;
+    int result = guarded(int{UPDATE_ENDED}, [] { return update(); });
+    updatingHere = false;
     --core.updateDepth;
     return result;
+}
+
+void native_application_set_frame_mode(NativeHandle handle, int mode) {
+    if (handle != &core) {
+        return;
+    }
+    if (mode != FRAME_MODE_CONTINUOUS && mode != FRAME_MODE_ON_DEMAND) {
+        fail("application_set_frame_mode: %d is no frame mode", mode);
+        return;
+    }
+    core.frameMode = mode;
+    // Whatever the mode was, the picture is drawn once in the new one.
+    native_application_request_frame(handle);
+}
+
+void native_application_request_frame(NativeHandle handle) {
+    if (handle != &core) {
+        return;
+    }
+    core.wantFrame();
+    if (!updatingHere && core.created) {
+        guarded(0, [] {
+            platform::wakeUp();
+            return 0;
+        });
+    }
 }
 
 int native_application_quit(NativeHandle handle) {

@@ -1,6 +1,7 @@
 // The core's own state, shared by its sources only; backends see NativeCore.h.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct Core {
     std::vector<std::unique_ptr<Window>> windows;
     std::vector<std::unique_ptr<Renderer>> renderers;
     FrameClock frameClock;
+    int frameMode = FRAME_MODE_CONTINUOUS;
+    // On demand: the picture needs a frame. Set from any thread by a request.
+    std::atomic<bool> frameWanted{true};
+
+    // On demand, the next frame is to run once the display is ready for it.
+    void wantFrame() { frameWanted = true; }
 
     // The loop stops at its next turn and the application quits with `status`.
     void end(int status);

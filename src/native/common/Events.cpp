@@ -99,6 +99,9 @@ namespace events {
 void windowVisibility(Window& window, bool visible) {
     if (window.active != visible) {
         window.active = visible;
+        if (visible) {
+            core.wantFrame();
+        }
         sendWindowEvent(visible ? WINDOW_ACTIVATE : WINDOW_DEACTIVATE);
     }
 }
@@ -126,6 +129,7 @@ void windowResized(Window& window, int width, int height) {
     }
     window.width = width;
     window.height = height;
+    core.wantFrame();
     WindowEventInfo event;
     event.type = WINDOW_RESIZE;
     event.width = width;
@@ -139,6 +143,12 @@ void windowCloseRequested(Window& window) {
     }
     sendWindowEvent(WINDOW_CLOSE);
     core.close(window);
+}
+
+void windowExposed(Window& window) {
+    if (!window.closed) {
+        core.wantFrame();
+    }
 }
 
 void displayChanged(Window& window) {
@@ -192,6 +202,7 @@ void contextRestored(Renderer& renderer) {
         return;
     }
     renderer.lost = false;
+    core.wantFrame();
     platform::makeCurrent(renderer);
     deliver(renderListener, [](RenderEventInfo& record) { record.type = RENDER_CONTEXT_RESTORED; });
 }

@@ -76,6 +76,8 @@ struct AudioFunctions {
     H(void, terminate, ())                                                                         \
     /* Returns once an event is pending or `milliseconds` have passed; -1 waits for an event. */  \
     H(void, waitEvents, (int milliseconds))                                                        \
+    /* Ends a waitEvents in progress, or the next one, at once; callable from any thread. */       \
+    H(void, wakeUp, ())                                                                            \
     /* Takes one pending event, if any, and translates it into `events::` calls; false if none. */ \
     H(bool, handleEvent, ())                                                                       \
     /* Refresh rate in hertz of the window's display (nullptr: the main one); 0 when unknown. */  \
@@ -154,6 +156,8 @@ void windowFocus(bool focused);
 void windowMoved(Window& window, int x, int y);
 void windowResized(Window& window, int width, int height);
 void windowCloseRequested(Window& window);
+// The system lost the window's pixels (uncovered, mapped again) and asks for them anew.
+void windowExposed(Window& window);
 void displayChanged(Window& window);
 void key(KeyEventType type, int keyCode, int modifier);
 void mouse(MouseEventType type, double x, double y, int button);

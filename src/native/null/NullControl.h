@@ -37,6 +37,8 @@ void injectMinimise(NativeHandle window);
 void injectRestore(NativeHandle window);
 void injectHide(NativeHandle window);
 void injectShow(NativeHandle window);
+// The window's pixels were lost (uncovered) and the system asks for them anew.
+void injectExpose(NativeHandle window);
 // The user asks to close the window (its close button).
 void injectClose(NativeHandle window);
 // The session asks the whole application to end (a logout).

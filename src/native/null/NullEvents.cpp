@@ -15,6 +15,7 @@ std::mutex queueLock;
 std::condition_variable queued;
 std::deque<std::function<void()>> pending;
 std::optional<int> waitAsked;
+bool woken = false;  // a request ends the next wait, or the one in progress
 
 // Minimising, restoring, hiding or showing: the system changes the window's state, then tells.
 void setState(NativeHandle window, bool PlatformWindow::*state, bool value) {
@@ -45,6 +46,7 @@ void postToWindow(NativeHandle window, std::function<void(Window&)> event) {
 void dropPendingEvents() {
     std::lock_guard lock(queueLock);
     pending.clear();
+    woken = false;
 }
 
 std::optional<int> takeWaitAsked() {
@@ -92,6 +94,10 @@ void injectRestore(NativeHandle window) { setState(window, &PlatformWindow::mini
 void injectHide(NativeHandle window) { setState(window, &PlatformWindow::shown, false); }
 void injectShow(NativeHandle window) { setState(window, &PlatformWindow::shown, true); }
 
+void injectExpose(NativeHandle window) {
+    postToWindow(window, [](Window& each) { events::windowExposed(each); });
+}
+
 void injectClose(NativeHandle window) {
     postToWindow(window, [](Window& each) { events::windowCloseRequested(each); });
 }
@@ -113,12 +119,21 @@ void waitEvents(int milliseconds) {
         return;
     }
     std::unique_lock lock(queueLock);
-    auto anyPending = [] { return !pending.empty(); };
+    auto anyPending = [] { return !pending.empty() || woken; };
     if (milliseconds < 0) {
         queued.wait(lock, anyPending);
     } else {
         queued.wait_for(lock, std::chrono::milliseconds(milliseconds), anyPending);
     }
+    woken = false;
+}
+
+void wakeUp() {
+    {
+        std::lock_guard lock(queueLock);
+        woken = true;
+    }
+    queued.notify_all();
 }
 
 // Takes the system's next event off its queue and translates it.

@@ -1,4 +1,6 @@
 // SDL2's events, translated into the core's event calls.
+#include <atomic>
+
 #include "SdlPlatform.h"
 
 namespace nativelayer::sdl {
@@ -49,6 +51,9 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:
         events::windowCloseRequested(*window);
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        events::windowExposed(*window);
+        break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         events::displayChanged(*window);
         break;
@@ -97,7 +102,16 @@ void sendTouch(const SDL_TouchFingerEvent& event) {
 // Touches arrive as touch events too; their mouse copies would double them.
 bool fromTouch(Uint32 which) { return which == SDL_TOUCH_MOUSEID; }
 
+// The event that ends a wait for a request: registered at start-up, and one
+// in the queue at most.
+Uint32 wakeEventType = 0;
+std::atomic<bool> wakeQueued{false};
+
 void translate(const SDL_Event& event) {
+    if (wakeEventType != 0 && event.type == wakeEventType) {
+        wakeQueued = false;
+        return;
+    }
     switch (event.type) {
     case SDL_QUIT:
         events::quit(0);
@@ -156,6 +170,12 @@ SDL_Event waited;
 bool hasWaited = false;
 }  // namespace
 
+bool registerWakeEvent() {
+    wakeEventType = SDL_RegisterEvents(1);
+    wakeQueued = false;
+    return wakeEventType != static_cast<Uint32>(-1) || failSdl();
+}
+
 void forgetWaitedEvent() {
     hasWaited = false;
 }
@@ -171,6 +191,17 @@ void waitEvents(int milliseconds) {
         return;
     }
     hasWaited = milliseconds < 0 ? SDL_WaitEvent(&waited) != 0 : SDL_WaitEventTimeout(&waited, milliseconds) != 0;
+}
+
+void wakeUp() {
+    if (wakeQueued.exchange(true)) {
+        return;
+    }
+    SDL_Event wake{};
+    wake.type = wakeEventType;
+    if (SDL_PushEvent(&wake) != 1) {
+        wakeQueued = false;
+    }
 }
 
 bool handleEvent() {

@@ -120,6 +120,10 @@ bool init() {
         SDL_Quit();
         return false;
     }
+    if (!registerWakeEvent()) {
+        SDL_Quit();
+        return false;
+    }
     return true;
 }
 

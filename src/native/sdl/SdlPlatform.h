@@ -34,6 +34,8 @@ void attachWindow(SDL_Window* sdlWindow, Window& window);
 // The core's window behind an SDL window id; nullptr once it has closed.
 Window* windowFromId(Uint32 id);
 
+// Registers the event a request for a frame wakes the wait with; false when SDL has none left.
+bool registerWakeEvent();
 // Drops an event a wait brought but nobody took, as SDL shuts down.
 void forgetWaitedEvent();
 // Unless the user asked for their logs, keeps OpenAL Soft and ALSA off stderr;

@@ -13,6 +13,8 @@
 
 // The page's binding (module-bindings.js): calls back once the page is left.
 extern "C" void carve_set_pageleave_callback(void* userData, void (*callback)(void* userData));
+// The page's binding: ends the program's wait for an event, if it waits.
+extern "C" void carve_wake_up();
 
 namespace nativelayer::web {
 namespace {
@@ -295,6 +297,7 @@ void onPageLeft(void*) {
 
 void postEvent(std::function<void()> event) {
     pending.push_back(std::move(event));
+    carve_wake_up();
 }
 
 void listenToPage(Window& window) {
@@ -340,6 +343,10 @@ void stopListening() {
 }  // namespace nativelayer::web
 
 namespace nativelayer::platform {
+
+void wakeUp() {
+    carve_wake_up();
+}
 
 bool handleEvent() {
     if (web::pending.empty()) {

@@ -18,6 +18,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Ends the program's wait for an event, if it waits (see the page's turn in
+  // the program): a browser event came, or a frame was asked for.
+  carve_wake_up: function() {
+    if (Module['carveWakeUp']) Module['carveWakeUp']();
+  },
+
   // OpenAL's audio context starts suspended until a key, click or touch asks it
   // to resume. A browser may keep it suspended (one with no audio device does),
   // and rejects what is still pending when the page goes, so each request's

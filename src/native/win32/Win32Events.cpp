@@ -198,9 +198,11 @@ bool windowMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPARA
         result = 1;
         return true;
     case WM_PAINT: {
+        // Validating the area ends the message; the frame it makes due repaints it all.
         PAINTSTRUCT paint;
         BeginPaint(hwnd, &paint);
         EndPaint(hwnd, &paint);
+        events::windowExposed(window);
         return true;
     }
     // Dragging the frame runs a loop of the system's own; a timer keeps the

@@ -10,6 +10,8 @@ namespace nativelayer::win32 {
 namespace {
 
 bool timerResolutionRaised = false;
+// The thread whose message queue the loop waits on, for a request's wake-up.
+DWORD loopThread = 0;
 
 // The program's icon at one of the system's icon sizes: its icon resource 1,
 // the one the shell shows for the file, or the system's application icon
@@ -104,6 +106,7 @@ using namespace win32;
 bool init() {
     // Waits end within a millisecond of the due frame, not a 15.6 ms tick later.
     timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
+    loopThread = GetCurrentThreadId();
     return true;
 }
 
@@ -118,6 +121,11 @@ void terminate() {
 void waitEvents(int milliseconds) {
     DWORD timeout = milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds);
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+// A message to no window ends the wait; handling it does nothing.
+void wakeUp() {
+    PostThreadMessageW(loopThread, WM_NULL, 0, 0);
 }
 
 bool handleEvent() {

@@ -495,6 +495,9 @@ int application_update(NativeHandle) {
     return static_cast<int>(s.result("application_update").value_or(1));
 }
 int application_quit(NativeHandle) { return static_cast<int>(state().result("application_quit").value_or(0)); }
+// Recorded only: the frames the module plays are the script's.
+void application_set_frame_mode(NativeHandle, int) {}
+void application_request_frame(NativeHandle) {}
 #define SCRIPTED_REGISTER(kind, Record)                                                \
     void kind##_event_manager_register(NativeCallback callback, Record* info) { \
         state().kind = {callback, info};                                       \
