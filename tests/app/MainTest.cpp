@@ -137,6 +137,24 @@ TEST_F(MainTest, OpenglShowsOneMazeAtEveryWindowSize) {
     EXPECT_EQ(frames[2], frameCalls);
 }
 
+// The maze never changes by itself: the program draws when the window needs
+// it, and never asks for a frame of its own that would keep it busy.
+TEST_F(MainTest, DrawsOnlyWhenTheWindowNeedsIt) {
+    Main app;
+    app.create(Config{{"width", 40}, {"height", 30}, {"resizable", true}, {"title", "carveLabyrinth"}});
+    const Lines made = scriptedCalls();
+    auto renderer = std::find(made.begin(), made.end(), "renderer_create(window1)");
+    ASSERT_NE(renderer, made.end());
+    EXPECT_EQ(std::count(renderer, made.end(), "application_set_frame_mode(application1, 1)"), 1)
+        << "on demand, chosen once the window can draw";
+    scripted_queue_frame(16);
+    scripted_push_window_event(WINDOW_RESIZE, 0, 0, 64, 48);
+    scripted_queue_frame(16);
+    app.exec();
+    EXPECT_EQ(scriptedCalls("gl.drawArrays").size(), 2u);
+    EXPECT_TRUE(scriptedCalls("application_request_frame").empty());
+}
+
 // A window shrunk to nothing has no projection: the frame goes on (it
 // initialises and flips) without a draw, and drawing resumes with a size.
 TEST_F(MainTest, OpenglDrawsNothingAtAZeroSizeYetTheFrameFlips) {

@@ -15,7 +15,6 @@ std::mutex queueLock;
 std::condition_variable queued;
 std::deque<std::function<void()>> pending;
 std::optional<int> waitAsked;
-bool woken = false;  // a request ends the next wait, or the one in progress
 
 // Minimising, restoring, hiding or showing: the system changes the window's state, then tells.
 void setState(NativeHandle window, bool PlatformWindow::*state, bool value) {
@@ -46,7 +45,6 @@ void postToWindow(NativeHandle window, std::function<void(Window&)> event) {
 void dropPendingEvents() {
     std::lock_guard lock(queueLock);
     pending.clear();
-    woken = false;
 }
 
 std::optional<int> takeWaitAsked() {
@@ -119,21 +117,17 @@ void waitEvents(int milliseconds) {
         return;
     }
     std::unique_lock lock(queueLock);
-    auto anyPending = [] { return !pending.empty() || woken; };
+    auto anyPending = [] { return !pending.empty(); };
     if (milliseconds < 0) {
         queued.wait(lock, anyPending);
     } else {
         queued.wait_for(lock, std::chrono::milliseconds(milliseconds), anyPending);
     }
-    woken = false;
 }
 
+// An event that does nothing, as a real system's wake-up message.
 void wakeUp() {
-    {
-        std::lock_guard lock(queueLock);
-        woken = true;
-    }
-    queued.notify_all();
+    post([] {});
 }
 
 // Takes the system's next event off its queue and translates it.
