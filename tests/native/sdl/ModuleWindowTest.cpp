@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -251,6 +253,60 @@ TEST(SdlWindow, HiddenWindowPausesFrames) {
     EXPECT_EQ(framesWhileHidden, 0);
     int framesWhenBack = sdl.countOf('R');
     EXPECT_TRUE(sdl.pumpUntil([&] { return sdl.countOf('R') > framesWhenBack + 1; })) << "frames resume";
+}
+
+// On demand the loop sleeps in SDL's wait, with no timeout, until something
+// makes a frame due: a request from another thread, the X server asking for
+// the window's pixels again, a new size. Each comes from a thread while the
+// loop sleeps, and wakes it for one frame.
+TEST(SdlWindow, OnDemandFramesComeOnlyWhenTheWindowNeedsThem) {
+    SdlSession sdl(NATIVELAYER_PATH);
+    ASSERT_TRUE(sdl.ready());
+    Window id = windowId();
+    ASSERT_NE(id, 0u);
+    sdl.native.application_set_frame_mode(sdl.application, FRAME_MODE_ON_DEMAND);
+    ASSERT_TRUE(sdl.pumpUntil([&] { return sdl.sawWindowEvent(WINDOW_ACTIVATE) && sdl.countOf('R') >= 1; }));
+    struct Case {
+        const char* what;
+        std::function<void(Display*)> act;
+    };
+    NativeHandle application = sdl.application;
+    LoadedModule& native = sdl.native;
+    const Case cases[] = {
+        {"asked for from another thread", [&native, application](Display*) { native.application_request_frame(application); }},
+        {"exposed", [id](Display* display) { XClearArea(display, id, 0, 0, 0, 0, True); }},
+        {"resized", [id](Display* display) { XResizeWindow(display, id, 640, 480); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        // Whatever the previous case left (a late expose after a resize) is drawn first.
+        while (sdl.lastUpdate == UPDATE_RUNNING) {
+            sdl.update();
+        }
+        int frames = sdl.countOf('R');
+        int calls = sdl.updateCalls;
+        std::atomic<bool> framed{false};
+        std::atomic<bool> rescued{false};
+        std::thread outside([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            XConnection x;
+            each.act(x.display);
+            XSync(x.display, False);
+            // A loop the action failed to wake would sleep for ever: a request ends the test instead.
+            for (int waited = 0; waited < 100 && !framed; ++waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (!framed) {
+                rescued = true;
+                native.application_request_frame(application);
+            }
+        });
+        sdl.pumpUntil([&] { return sdl.countOf('R') > frames; }, 10.0);
+        framed = true;
+        outside.join();
+        EXPECT_FALSE(rescued) << "no frame came of it";
+        EXPECT_LE(sdl.updateCalls - calls, 3) << "the loop slept until it was woken";
+    }
 }
 
 // The contract's names are SDL2's key codes and modifier bits, which the

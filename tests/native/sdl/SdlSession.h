@@ -105,16 +105,16 @@ public:
 
     bool ready() const { return renderer != nullptr; }
 
+    int update() {
+        ++updateCalls;
+        lastUpdate = native.application_update(application);
+        ended = ended || lastUpdate == UPDATE_ENDED;
+        return lastUpdate;
+    }
+
     // Pumps the loop until `done` holds; false when the time ran out or the loop ended first.
     bool pumpUntil(const std::function<bool()>& done, double seconds = 5.0) {
-        return session::pumpUntil(
-            [this] {
-                ++updateCalls;
-                const int result = native.application_update(application);
-                ended = ended || result == 0;
-                return result;
-            },
-            done, seconds);
+        return session::pumpUntil([this] { return update(); }, done, seconds);
     }
 
     void pumpFor(double seconds) {
@@ -135,6 +135,7 @@ public:
     NativeHandle window = nullptr;
     NativeHandle renderer = nullptr;
     int updateCalls = 0;
+    int lastUpdate = UPDATE_RUNNING;
     bool ended = false;
 
 private:
