@@ -7,6 +7,10 @@
 #                 shrunk it is cropped, never scaled or carved again; closing
 #                 the window ends the process with status 0
 #   runs-differ   two runs carve two different mazes
+#   still-picture once the maze is shown the process sleeps: over 5 s at most
+#                 0.5 % of a core and 5 voluntary wake-ups a second; unmapped
+#                 and mapped again, then enlarged to 900 × 700, it shows the
+#                 same maze at the top-left, black around it
 #   error-box     a shader that does not compile (scripted module) shows the
 #                 "Error" box; dismissing it ends the process with status 1
 #   error-stderr  the same with no display: the text on stderr, status 1
@@ -64,6 +68,18 @@ capture_until() {
 }
 
 is_maze() { "$tools/mazecheck" "$1" "$2" "$3" --clear 000000; }
+
+# CPU time in milliseconds and voluntary context switches (the times it went
+# to sleep and was woken) of every thread of the process so far.
+cpu_ms() {
+  local fields
+  fields=$(sed 's/^.*) //' "/proc/$1/stat") || return 1
+  # utime and stime are the 12th and 13th fields after the command name, in clock ticks.
+  awk -v tick="$(getconf CLK_TCK)" '{ print int(($12 + $13) * 1000 / tick) }' <<<"$fields"
+}
+wakeups() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { sum += $2 } END { print sum }'
+}
 # The picture has the size asked for, and its maze is the first one, crop for crop.
 shows_first_maze() {
   local width=$1 height=$2 file=$3
@@ -101,6 +117,28 @@ case "$case_name" in
     "$tools/xwin" close "$window" || fail "close failed"
     wait_exit "$pid" 15
     [ "$status" -eq 0 ] || fail "exit status $status after closing, expected 0"
+    ;;
+  still-picture)
+    run_maze "$work/first.ppm"
+    echo "800x600: $last"
+    seconds=5
+    cpu0=$(cpu_ms "$pid") && wake0=$(wakeups "$pid") || fail "cannot read the process's counters"
+    sleep "$seconds"
+    cpu1=$(cpu_ms "$pid") && wake1=$(wakeups "$pid") || fail "the process went away while idle"
+    cpu=$((cpu1 - cpu0)) wake=$((wake1 - wake0))
+    echo "idle over $seconds s: $cpu ms of CPU, $wake voluntary wake-ups"
+    # 0.5 % of a core is 5 ms a second; at most 5 wake-ups a second.
+    [ "$cpu" -le $((5 * seconds)) ] || fail "used $cpu ms of CPU in $seconds s of a still picture"
+    [ "$wake" -le $((5 * seconds)) ] || fail "woke $wake times in $seconds s of a still picture"
+
+    "$tools/xwin" unmap "$window" || fail "unmap failed"
+    "$tools/xwin" map "$window" || fail "map failed"
+    capture_until "$work/mapped.ppm" shows_first_maze 800 600
+    echo "mapped again: $last"
+
+    "$tools/xwin" resize "$window" 900 700 || fail "resize failed"
+    capture_until "$work/large.ppm" shows_first_maze 900 700
+    echo "900x700: $last"
     ;;
   runs-differ)
     for run in 1 2; do

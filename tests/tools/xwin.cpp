@@ -11,6 +11,8 @@
 //   xwin key <id> <keysym name>              focuses, then presses and releases
 //   xwin click <id> <x> <y> [button=1]       moves the pointer there, presses and releases
 //   xwin pid <id>                            prints _NET_WM_PID
+//   xwin unmap <id> / xwin map <id>          takes the window off the screen / puts it back,
+//                                            waiting until the server has done so
 //
 // Exit status 0 on success, 1 with a message on stderr on failure.
 #include <X11/Xatom.h>
@@ -295,6 +297,29 @@ int printPid(Display* display, Window window) {
     return 0;
 }
 
+// Unmaps or maps the window, then waits until the server says it is so:
+// without a window manager the request takes effect at once, with one it may not.
+int setMapped(Display* display, Window window, bool mapped) {
+    attributesOf(display, window);
+    if (mapped) {
+        XMapWindow(display, window);
+    } else {
+        XUnmapWindow(display, window);
+    }
+    sync(display, mapped ? "cannot map window" : "cannot unmap window");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        bool viewable = attributesOf(display, window).map_state == IsViewable;
+        if (viewable == mapped) {
+            return 0;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            fail(mapped ? "window did not map in time" : "window did not unmap in time");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 void usage() {
     std::fputs(
         "usage: xwin wait <title> [timeout_seconds=20]\n"
@@ -306,7 +331,9 @@ void usage() {
         "       xwin shown <id> [timeout_seconds=20]\n"
         "       xwin key <id> <keysym name>\n"
         "       xwin click <id> <x> <y> [button=1]\n"
-        "       xwin pid <id>\n",
+        "       xwin pid <id>\n"
+        "       xwin unmap <id>\n"
+        "       xwin map <id>\n",
         stderr);
     std::exit(1);
 }
@@ -369,6 +396,10 @@ int main(int argc, char** argv) {
     if (command == "pid") {
         needs(3);
         return printPid(openDisplay(), parseWindow(argv[2]));
+    }
+    if (command == "unmap" || command == "map") {
+        needs(3);
+        return setMapped(openDisplay(), parseWindow(argv[2]), command == "map");
     }
     usage();
 }
