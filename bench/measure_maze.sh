@@ -56,6 +56,7 @@ row() {
 row "window mapped (ms)" window_ms "-"
 row "first maze frame (ms)" maze_ms "ratio <= 1.2"
 row "idle CPU (%)" idle_cpu_pct "program <= minimal"
+row "idle wake-ups (/s)" idle_wakeups_per_s "-"
 row "resident memory (KiB)" rss_kib "program <= minimal + 8192"
 row "peak resident memory (KiB)" hwm_kib "-"
 awk -v a="$(median program rss_kib)" -v b="$(median minimal rss_kib)" \

@@ -9,6 +9,8 @@
 //   window_ms     process start to the window being mapped
 //   maze_ms       process start to the first capture that shows the maze
 //   idle_cpu_pct  CPU time over wall time while idle, after a 1 s settle
+//   idle_wakeups_per_s  voluntary context switches of all its threads a
+//                 second while idle: how often it went to sleep and was woken
 //   rss_kib       resident memory while idle; hwm_kib its peak so far
 //   exit          the process's exit status after the close request
 #include <X11/Xlib.h>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -81,6 +84,22 @@ double cpuSeconds(pid_t pid) {
         ++p;
     }
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The times every thread of the process has gone to sleep and been woken since it started.
+long long wakeups(pid_t pid) {
+    long long total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+                total += std::strtoll(line.c_str() + std::strlen("voluntary_ctxt_switches:"), nullptr, 10);
+            }
+        }
+    }
+    return total;
 }
 
 long statusKib(pid_t pid, const char* key) {
@@ -145,9 +164,11 @@ int main(int argc, char** argv) {
 
     std::this_thread::sleep_for(std::chrono::seconds(1));
     double cpuBefore = cpuSeconds(child);
+    long long wakeupsBefore = wakeups(child);
     Clock::time_point idleStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
     double cpuAfter = cpuSeconds(child);
+    long long wakeupsAfter = wakeups(child);
     double idleWall = std::chrono::duration<double>(Clock::now() - idleStart).count();
     long rss = statusKib(child, "VmRSS:");
     long hwm = statusKib(child, "VmHWM:");
@@ -163,8 +184,9 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::printf("window_ms=%.1f maze_ms=%.1f idle_cpu_pct=%.2f rss_kib=%ld hwm_kib=%ld exit=%d\n", windowMs,
-                mazeMs, 100.0 * (cpuAfter - cpuBefore) / idleWall, rss, hwm, exitCode);
+    std::printf("window_ms=%.1f maze_ms=%.1f idle_cpu_pct=%.2f idle_wakeups_per_s=%.1f rss_kib=%ld hwm_kib=%ld exit=%d\n",
+                windowMs, mazeMs, 100.0 * (cpuAfter - cpuBefore) / idleWall,
+                static_cast<double>(wakeupsAfter - wakeupsBefore) / idleWall, rss, hwm, exitCode);
     XCloseDisplay(display);
     return 0;
 }
