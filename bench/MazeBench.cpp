@@ -142,7 +142,8 @@ constexpr std::int64_t FRAMES = 90;
 // image and carve when one is done is left out of the timing. The cpu_
 // figures are a step with its copy in the thread's processor time, which a
 // busy machine's other work does not swell (wall_worst_ms is the slowest in
-// real time); rect_KiB is the rectangle's bytes on average.
+// real time); rect_KiB is the rectangle's bytes on average, rect_max_KiB
+// at most.
 void BM_CarveStep(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
@@ -154,6 +155,7 @@ void BM_CarveStep(benchmark::State& state) {
     std::vector<double> cpuTimes;
     double worstWall = 0;
     double rectBytes = 0;
+    double largestRect = 0;
     std::int64_t carves = 0;
     const auto cpuNow = [] {
         timespec now{};
@@ -174,6 +176,7 @@ void BM_CarveStep(benchmark::State& state) {
         cpuTimes.push_back(cpuNow() - cpuBegin);
         worstWall = std::max(worstWall, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         rectBytes += static_cast<double>(rect.width) * rect.height * 4;
+        largestRect = std::max(largestRect, static_cast<double>(rect.width) * rect.height * 4);
         if (steps->done()) {
             state.PauseTiming();
             ++carves;
@@ -193,6 +196,7 @@ void BM_CarveStep(benchmark::State& state) {
     state.counters["cpu_worst_ms"] = cpuTimes.back();
     state.counters["wall_worst_ms"] = worstWall;
     state.counters["rect_KiB"] = benchmark::Counter(rectBytes / 1024, benchmark::Counter::kAvgIterations);
+    state.counters["rect_max_KiB"] = largestRect / 1024;
     state.counters["carves"] = static_cast<double>(carves);
 }
 
