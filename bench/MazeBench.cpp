@@ -1,16 +1,58 @@
 // The maze carve against the depth-first carve a user would write by hand.
 // Each iteration makes the image (with its fill) and carves it; freeing it
-// is left out of the timing.
+// is left out of the timing. Then the carve in steps, a frame's share at a
+// time, and the way through a carved maze.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
 #include <memory>
+#include <new>
 #include <random>
+#include <string>
 #include <vector>
 
+#include <malloc.h>
+
+#include "maze/CarveInSteps.h"
 #include "maze/ImageExtended.h"
+#include "maze/MazePath.h"
+
+// The program's operator new and delete count the bytes they hand out, so
+// that a benchmark can tell the most a call held at once.
+namespace heap {
+std::atomic<std::int64_t> held{0};
+std::atomic<std::int64_t> peak{0};
+
+void* take(std::size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block) throw std::bad_alloc();
+    const std::int64_t now = held += static_cast<std::int64_t>(malloc_usable_size(block));
+    std::int64_t before = peak.load();
+    while (now > before && !peak.compare_exchange_weak(before, now)) {
+    }
+    return block;
+}
+void give(void* block) {
+    if (!block) return;
+    held -= static_cast<std::int64_t>(malloc_usable_size(block));
+    std::free(block);
+}
+}  // namespace heap
+
+void* operator new(std::size_t size) { return heap::take(size); }
+void* operator new[](std::size_t size) { return heap::take(size); }
+void operator delete(void* block) noexcept { heap::give(block); }
+void operator delete[](void* block) noexcept { heap::give(block); }
+void operator delete(void* block, std::size_t) noexcept { heap::give(block); }
+void operator delete[](void* block, std::size_t) noexcept { heap::give(block); }
 
 namespace {
 
@@ -90,6 +132,156 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_CarveIter)->Apply(sizes);
 BENCHMARK(BM_Textbook)->Apply(sizes);
+
+// The steps a carve in view is spread over: 1.5 s at 60 frames a second.
+constexpr std::int64_t FRAMES = 90;
+
+// What a frame pays for its step: the step, and the texture taking the
+// rectangle it changed, stood in for by a copy of the rectangle's rows into
+// a buffer laid out like the image. Each iteration is one step; making a new
+// image and carve when one is done is left out of the timing. The cpu_
+// figures are a step with its copy in the thread's processor time, which a
+// busy machine's other work does not swell (wall_worst_ms is the slowest in
+// real time); rect_KiB is the rectangle's bytes on average, rect_max_KiB
+// at most.
+void BM_CarveStep(benchmark::State& state) {
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
+    std::vector<std::uint8_t> texture(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    RandomSource& source = RandomSource::process();
+    auto image = std::make_unique<ImageExtended>(nullptr, 0, 0, width, height);
+    auto steps = std::make_unique<CarveInSteps<RandomSource>>(*image, source);
+    const std::int64_t budget = steps->cellsPerStep(FRAMES);
+    std::vector<double> cpuTimes;
+    double worstWall = 0;
+    double rectBytes = 0;
+    double largestRect = 0;
+    std::int64_t carves = 0;
+    const auto cpuNow = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+    };
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        const double cpuBegin = cpuNow();
+        steps->step(budget);
+        const PixelRect rect = steps->changed();
+        const std::uint8_t* const pixels = image->get_data()->bytes();
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(rect.x)) * 4;
+            std::memcpy(texture.data() + at, pixels + at, static_cast<std::size_t>(rect.width) * 4);
+        }
+        benchmark::ClobberMemory();
+        cpuTimes.push_back(cpuNow() - cpuBegin);
+        worstWall = std::max(worstWall, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        rectBytes += static_cast<double>(rect.width) * rect.height * 4;
+        largestRect = std::max(largestRect, static_cast<double>(rect.width) * rect.height * 4);
+        if (steps->done()) {
+            state.PauseTiming();
+            ++carves;
+            steps.reset();
+            image = std::make_unique<ImageExtended>(nullptr, 0, 0, width, height);
+            steps = std::make_unique<CarveInSteps<RandomSource>>(*image, source);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["cells_a_step"] = static_cast<double>(budget);
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    const auto quantile = [&](double q) {
+        return cpuTimes[static_cast<std::size_t>(q * static_cast<double>(cpuTimes.size() - 1))];
+    };
+    state.counters["cpu_p50_ms"] = quantile(0.5);
+    state.counters["cpu_p99_ms"] = quantile(0.99);
+    state.counters["cpu_worst_ms"] = cpuTimes.back();
+    state.counters["wall_worst_ms"] = worstWall;
+    state.counters["rect_KiB"] = benchmark::Counter(rectBytes / 1024, benchmark::Counter::kAvgIterations);
+    state.counters["rect_max_KiB"] = largestRect / 1024;
+    state.counters["carves"] = static_cast<double>(carves);
+}
+
+// The whole carve in a frame's share at a time, image included, beside
+// BM_CarveIter.
+void BM_CarveInSteps(benchmark::State& state) {
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
+    std::int64_t stepsTaken = 0;
+    for (auto _ : state) {
+        auto image = std::make_unique<ImageExtended>(nullptr, 0, 0, width, height);
+        CarveInSteps steps(*image, RandomSource::process());
+        const std::int64_t budget = steps.cellsPerStep(FRAMES);
+        stepsTaken = 0;
+        while (!steps.done()) {
+            steps.step(budget);
+            ++stepsTaken;
+        }
+        benchmark::DoNotOptimize(image->get_data()->bytes());
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        image.reset();
+        state.ResumeTiming();
+    }
+    state.counters["steps"] = static_cast<double>(stepsTaken);
+    state.SetItemsProcessed(state.iterations() * std::int64_t{width / 2} * (height / 2));
+}
+
+BENCHMARK(BM_CarveStep)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarveInSteps)->Args({800, 600})->Unit(benchmark::kMillisecond);
+
+// A line of /proc/self/status in KiB: VmRSS now, VmHWM the peak since the
+// peak was last reset.
+double statusKiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
+    return -1;
+}
+
+// What a call adds at its peak, in bytes: on the heap, as counted by
+// operator new, and resident, with the peak reset to what is resident now
+// (clear_refs 5) and read back after the call (-1 where it cannot be reset).
+struct PeakExtra {
+    double heapBytes;
+    double residentBytes;
+};
+template <class Call>
+PeakExtra peakExtra(Call call) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double resident = statusKiB("VmRSS");
+    const bool resetsPeak = statusKiB("VmHWM") == resident;
+    const std::int64_t held = heap::held;
+    heap::peak = held;
+    call();
+    return {static_cast<double>(heap::peak - held), resetsPeak ? (statusKiB("VmHWM") - resident) * 1024 : -1};
+}
+
+// The way through a carved maze. The carve is made once; the first search,
+// outside the timing, gives the memory figures, in MiB and against the
+// image's four bytes a pixel.
+void BM_MazePath(benchmark::State& state) {
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
+    ImageExtended image(nullptr, 0, 0, width, height);
+    image.carveLabyrinthIter(1, 1);
+    std::int64_t cells = 0;
+    const PeakExtra extra = peakExtra([&] { cells = MazePath::find(image).cells(); });
+    for (auto _ : state) {
+        MazePath path = MazePath::find(image);
+        benchmark::DoNotOptimize(path);
+    }
+    const double imageBytes = static_cast<double>(width) * height * 4;
+    constexpr double MIB = 1024 * 1024;
+    state.counters["path_cells"] = static_cast<double>(cells);
+    state.counters["heap_MiB"] = extra.heapBytes / MIB;
+    state.counters["heap_per_image_byte"] = extra.heapBytes / imageBytes;
+    state.counters["resident_MiB"] = extra.residentBytes < 0 ? -1 : extra.residentBytes / MIB;
+    state.counters["resident_per_image_byte"] = extra.residentBytes < 0 ? -1 : extra.residentBytes / imageBytes;
+}
+
+// 16384 x 16384 carves a gibibyte first: pick it with
+// --benchmark_filter=BM_MazePath/16384.
+BENCHMARK(BM_MazePath)->Args({800, 600})->Args({16384, 16384})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

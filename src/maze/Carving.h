@@ -295,23 +295,50 @@ struct Grid {
     std::int64_t count;
     std::int64_t limit;
     CellStack stack;
+    // Kept by a search in steps only: the lowest and highest entries it has
+    // marked, which bound the rows it changed, and the cell the limit
+    // stopped it at.
+    std::size_t lowest = 0;
+    std::size_t highest = 0;
+    std::size_t stoppedAt = 0;
 };
 
 // Searches the grid from a cell just reached, with the stack empty, marking
 // that cell with `mark`. Returns true when the cell limit ends the whole
 // carve. Kept out of line so that the hot loop gets the registers to itself.
-template <Form form, class Pick>
+//
+// A search in steps (`stepped`) also keeps grid.lowest, grid.highest and
+// grid.stoppedAt. The cell it stops at is marked and counted but not yet
+// visited; searching from it again with the count one lower, the stack as it
+// was left and its own mark carries on as if the search had never stopped.
+template <Form form, class Pick, bool stepped = false>
 [[gnu::noinline]] bool searchGrid(Grid& grid, Pick& sharedPick, std::size_t entry, std::uint8_t mark) {
     Pick pick = sharedPick;
     std::uint8_t* const carved = grid.carved;
     const std::size_t rowStep = grid.entryStep[1];
+    // In locals while the search runs: the map's byte stores could otherwise
+    // overwrite them, for all the compiler knows.
+    [[maybe_unused]] std::size_t lowest = grid.lowest;
+    [[maybe_unused]] std::size_t highest = grid.highest;
+    const auto handBack = [&] {
+        sharedPick = pick;
+        if constexpr (stepped) {
+            grid.lowest = lowest;
+            grid.highest = highest;
+        }
+    };
     try {
         for (;;) {
             // A cell reached for the first time.
             carved[entry] = mark;
+            if constexpr (stepped) {
+                lowest = std::min(lowest, entry);
+                highest = std::max(highest, entry);
+            }
             if constexpr (form == Form::ITER) {
                 if (++grid.count >= grid.limit) {
-                    sharedPick = pick;
+                    handBack();
+                    if constexpr (stepped) grid.stoppedAt = entry;
                     return true;
                 }
             }
@@ -340,7 +367,7 @@ template <Form form, class Pick>
                 pick.consume(PAIRS_LEFT[left]);
                 std::uint64_t resumed;
                 if (!grid.stack.pop(resumed)) {
-                    sharedPick = pick;
+                    handBack();
                     return false;
                 }
                 entry = CellStack::entry(resumed);
@@ -348,7 +375,7 @@ template <Form form, class Pick>
             }
         }
     } catch (...) {
-        sharedPick = pick;
+        handBack();
         throw;
     }
 }
