@@ -1,6 +1,9 @@
 // mazecheck <file.ppm> <mazeW> <mazeH> [--clear RRGGBB]
 //     the top-left mazeW × mazeH is a perfect maze in wall yellow and passage
 //     black, and every other pixel has the clear colour (default 000000)
+// mazecheck --path <file.ppm> <mazeW> <mazeH> [--clear RRGGBB]
+//     the same, with the way through drawn in 00C8FF: one simple chain from
+//     cell (1, 1) to the bottom-right cell, through passages only
 // mazecheck --compare <a.ppm> <b.ppm> <W> <H>
 //     the top-left W × H pixels of the two pictures are equal
 //
@@ -15,7 +18,7 @@
 namespace {
 
 [[noreturn]] void usage() {
-    std::fputs("usage: mazecheck <file.ppm> <mazeW> <mazeH> [--clear RRGGBB]\n"
+    std::fputs("usage: mazecheck [--path] <file.ppm> <mazeW> <mazeH> [--clear RRGGBB]\n"
                "       mazecheck --compare <a.ppm> <b.ppm> <W> <H>\n",
                stderr);
     std::exit(2);
@@ -52,6 +55,11 @@ int main(int argc, char** argv) {
         report = mazecheck::compare(load(argv[2]), load(argv[3]), parseSize(argv[4]),
                                     parseSize(argv[5]));
     } else {
+        const bool withPath = argc >= 2 && std::string(argv[1]) == "--path";
+        if (withPath) {
+            --argc;
+            ++argv;
+        }
         if (argc != 4 && !(argc == 6 && std::string(argv[4]) == "--clear")) {
             usage();
         }
@@ -65,7 +73,8 @@ int main(int argc, char** argv) {
             clear = *parsed;
         }
         mazecheck::Picture picture = load(argv[1]);
-        report = mazecheck::check(picture, parseSize(argv[2]), parseSize(argv[3]), clear);
+        report = withPath ? mazecheck::checkPath(picture, parseSize(argv[2]), parseSize(argv[3]), clear)
+                          : mazecheck::check(picture, parseSize(argv[2]), parseSize(argv[3]), clear);
     }
     std::printf("%s\n", report.summary.c_str());
     return report.ok ? 0 : 1;
