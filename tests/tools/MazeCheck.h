@@ -278,6 +278,32 @@ inline Report checkPath(const Picture& picture, int mazeWidth, int mazeHeight, R
                             std::to_string(endX) + ", " + std::to_string(endY) + "), over " + maze.summary.substr(4)};
 }
 
+// Whether `shot` shows `maze` zoomed: each of its pixels (x, y) has the colour
+// of maze pixel ((x - offsetX) / scale, (y - offsetY) / scale), rounded down,
+// or the clear colour where that lies outside the maze.
+inline Report compareZoomed(const Picture& maze, const Picture& shot, int scale, int offsetX, int offsetY,
+                            Rgb clear) {
+    auto down = [](int a, int b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); };
+    if (scale < 1) {
+        return Report{false, "FAIL: scale must be at least 1"};
+    }
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const int mx = down(x - offsetX, scale);
+            const int my = down(y - offsetY, scale);
+            const bool inside = mx >= 0 && my >= 0 && mx < maze.width && my < maze.height;
+            const Rgb expected = inside ? maze.at(mx, my) : clear;
+            if (shot.at(x, y) != expected) {
+                return Report{false, "differ: at (" + std::to_string(x) + ", " + std::to_string(y) + ") " +
+                                         hexOf(shot.at(x, y)) + ", the maze's (" + std::to_string(mx) + ", " +
+                                         std::to_string(my) + ") is " + hexOf(expected)};
+            }
+        }
+    }
+    return Report{true, "same: every pixel shows the maze at " + std::to_string(scale) + "x from (" +
+                            std::to_string(offsetX) + ", " + std::to_string(offsetY) + ")"};
+}
+
 // Compares the top-left width × height of two pictures.
 inline Report compare(const Picture& a, const Picture& b, int width, int height) {
     if (width < 1 || height < 1 || a.width < width || a.height < height || b.width < width ||

@@ -122,6 +122,25 @@ TEST(MazeCheck, PathModeAcceptsOnlyOneChainFromTheFirstCellToTheLast) {
     EXPECT_FALSE(plain.ok) << "no way drawn: " << plain.summary;
 }
 
+// A maze at 2x from (-3, -1): right where every pixel shows its texel, wrong
+// by a pixel's shift or a texel's colour.
+TEST(MazeCheck, ComparesAZoomedShotWithTheMaze) {
+    const Picture maze = comb(9, 7, 9, 7);
+    Picture shot{20, 16, std::vector<Rgb>(20 * 16, CLEAR)};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const int mx = (x + 3) / 2;
+            const int my = (y + 1) / 2;
+            if (mx < 9 && my < 7) paint(shot, x, y, maze.at(mx, my));
+        }
+    }
+    EXPECT_TRUE(mazecheck::compareZoomed(maze, shot, 2, -3, -1, CLEAR).ok);
+    EXPECT_FALSE(mazecheck::compareZoomed(maze, shot, 2, -2, -1, CLEAR).ok) << "a pixel off";
+    EXPECT_FALSE(mazecheck::compareZoomed(maze, shot, 1, 0, 0, CLEAR).ok) << "another scale";
+    paint(shot, 19, 15, WALL);
+    EXPECT_FALSE(mazecheck::compareZoomed(maze, shot, 2, -3, -1, CLEAR).ok) << "no clear colour past the maze";
+}
+
 TEST(MazeCheck, RejectsAPictureSmallerThanTheMaze) {
     EXPECT_FALSE(mazecheck::check(comb(8, 6, 8, 6), 10, 6, CLEAR).ok);
     EXPECT_FALSE(mazecheck::check(comb(8, 6, 8, 6), 8, 7, CLEAR).ok);
