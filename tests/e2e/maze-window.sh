@@ -11,7 +11,8 @@
 #                 0.5 % of a core and 5 voluntary wake-ups a second; unmapped
 #                 and mapped again, then enlarged to 900 × 700, it shows the
 #                 same maze at the top-left, black around it
-#   answers-user  Space carves a new perfect maze, unlike the first; P draws
+#   answers-user  Space carves a new perfect maze in view (0.3 s after it the
+#                 maze is half made), unlike the first; P draws
 #                 the way through over it, P again gives the maze back exactly;
 #                 a wheel notch at (201, 151) shows it at 2x with the pixel
 #                 under the pointer kept there; Home shows it at 1x again
@@ -149,6 +150,14 @@ case "$case_name" in
     echo "800x600: $last"
 
     "$tools/xwin" key "$window" space || fail "could not press Space"
+    # Carved in view: a moment after the key the window shows a maze half made,
+    # neither the first one nor a whole one (the carve takes about 1.4 s).
+    sleep 0.3
+    "$tools/xwin" capture "$window" "$work/carving.ppm" || fail "capture failed"
+    ! is_maze "$work/carving.ppm" 800 600 >/dev/null || fail "0.3 s after Space the maze was already whole"
+    ! "$tools/mazecheck" --compare "$work/first.ppm" "$work/carving.ppm" 800 600 >/dev/null ||
+      fail "0.3 s after Space the first maze was still shown"
+    echo "0.3 s after Space: $(is_maze "$work/carving.ppm" 800 600)"
     new_maze() { is_maze "$1" 800 600 && ! "$tools/mazecheck" --compare "$work/first.ppm" "$1" 800 600 >/dev/null; }
     capture_until "$work/second.ppm" new_maze
     echo "Space: $last"
