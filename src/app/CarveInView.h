@@ -11,7 +11,7 @@
 
 class CarveInView {
 public:
-    static constexpr int DURATION_MS = 1400;
+    static constexpr int DURATION_MS = 1300;
     static constexpr std::int64_t STEPS = 90;
 
     // Carves into `image` from `source`, which must outlive the carve; the

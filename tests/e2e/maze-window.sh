@@ -151,7 +151,7 @@ case "$case_name" in
 
     "$tools/xwin" key "$window" space || fail "could not press Space"
     # Carved in view: a moment after the key the window shows a maze half made,
-    # neither the first one nor a whole one (the carve takes about 1.4 s).
+    # neither the first one nor a whole one (the carve takes about 1.3 s).
     sleep 0.3
     "$tools/xwin" capture "$window" "$work/carving.ppm" || fail "capture failed"
     ! is_maze "$work/carving.ppm" 800 600 >/dev/null || fail "0.3 s after Space the maze was already whole"
