@@ -75,8 +75,8 @@ void makeQuad(GLRenderContext& gl, int width, int height, double scale) {
     gl.bufferData(GLRenderContext::ARRAY_BUFFER, sizeof vertices, vertices.data(),
                   GLRenderContext::STATIC_DRAW);
     gl.bindBuffer(GLRenderContext::ARRAY_BUFFER, 0);
-    OpenglRender::quadWidth = width;
-    OpenglRender::quadHeight = height;
+    OpenglRender::quadWidth = static_cast<int>(width * scale);
+    OpenglRender::quadHeight = static_cast<int>(height * scale);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ public:
     static double g;
     static double b;
     static double a;
-    // The size the rectangle was made for.
+    // The rectangle's size in pixels: an image replaced with another of this
+    // size keeps it.
     static int quadWidth;
     static int quadHeight;
 
