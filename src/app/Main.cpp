@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frame/CanvasRenderContext.h"
@@ -12,18 +13,24 @@ namespace {
 
 std::string cssColour(int value) { return std::string("#").append(StringTools::hex(value, 6)); }
 
+// The way through, drawn over the passages it uses: (0, 200, 255), opaque.
+constexpr std::int32_t PATH_COLOUR = static_cast<std::int32_t>(0xFF00C8FFu);
+
 }  // namespace
 
 void Main::create(const Config& config) {
     Application::create(config);
-    // The picture changes only when the window does.
+    // The picture changes only when the window does or the user asks.
     setFrameMode(FRAME_MODE_ON_DEMAND);
 }
 
 void Main::init(RenderContext& context) {
     const Window& window = *windows.front();
+    contextType = context.type;
+    // The first maze is carved whole, before the first frame shows it.
     image = std::make_unique<ImageExtended>(nullptr, 0, 0, window.width, window.height);
     image->carveLabyrinthIter(1, 1);
+    initialised = true;
 
     int background = config.getInt("background");
     switch (context.type) {
@@ -31,9 +38,7 @@ void Main::init(RenderContext& context) {
         OpenglRender::init(*context.gl(), background, *image, 1.0);
         break;
     case RenderContextType::CANVAS:
-        context.canvas()->fillStyle = cssColour(background);
-        context.canvas()->fillRect(0, 0, window.width, window.height);
-        context.canvas()->drawImage(image->get_src(), 0, 0, image->width, image->height);
+        drawOnCanvas(context);
         break;
     case RenderContextType::DOM:
         context.dom()->style.backgroundColor = cssColour(background);
@@ -44,16 +49,226 @@ void Main::init(RenderContext& context) {
     }
 }
 
-void Main::render(RenderContext& context) {
-    if (context.type == RenderContextType::OPENGL) {
-        // Read every frame: after a resize the maze keeps its size and the rest is cleared.
-        OpenglRender::render(*context.gl(), windows.front()->width, windows.front()->height);
+void Main::update(int deltaTime) {
+    if (!carving()) return;
+    changed(carve->frame(deltaTime));
+    if (carve->done()) {
+        carve.reset();
+    } else {
+        // An animation: every frame asks for the next until the carve is done.
+        requestFrame();
     }
+}
+
+void Main::render(RenderContext& context) {
+    switch (context.type) {
+    case RenderContextType::OPENGL: {
+        GLRenderContext& gl = *context.gl();
+        if (wholeImageChanged) {
+            OpenglRender::replaceImage(gl, *image);
+        } else if (changedBottom >= changedTop) {
+            OpenglRender::changeTextureRows(gl, *image, changedTop, changedBottom - changedTop + 1);
+        }
+        wholeImageChanged = false;
+        changedBottom = -1;
+        // Read every frame: after a resize the maze keeps its size and the rest is cleared.
+        const Window& window = *windows.front();
+        fitView();
+        OpenglRender::render(gl, window.width, window.height,
+                             ViewTransform{view.scale(), view.offsetX(), view.offsetY()});
+        break;
+    }
+    case RenderContextType::CANVAS:
+        if (canvasStale) drawOnCanvas(context);
+        break;
+    case RenderContextType::DOM:
+        // The element takes the changed pixels over when its source is read.
+        if (canvasStale && image) image->get_src();
+        break;
+    default:
+        break;
+    }
+    canvasStale = false;
 }
 
 void Main::onRenderContextRestored(RenderContext& context) {
     // The new context has none of the old one's objects; before the first frame init makes them.
     if (image && context.type == RenderContextType::OPENGL) {
         OpenglRender::init(*context.gl(), config.getInt("background"), *image, 1.0);
+        wholeImageChanged = false;
+        changedBottom = -1;
     }
+}
+
+void Main::saveMaze(const Image&) {}
+
+void Main::onKeyDown(int keyCode, int modifier) { perform(actionForKey(keyCode, modifier)); }
+
+void Main::onMouseDown(double x, double y, int button) {
+    pointerX = x;
+    pointerY = y;
+    if (button == 0) mouse.press(x, y);
+}
+
+void Main::onMouseMove(double x, double y, int) {
+    pointerX = x;
+    pointerY = y;
+    if (const std::optional<PanBy> by = mouse.move(x, y); by && contextType == RenderContextType::OPENGL) {
+        if (view.pan(by->dx, by->dy)) requestFrame();
+    }
+}
+
+void Main::onMouseUp(double x, double y, int button) {
+    pointerX = x;
+    pointerY = y;
+    if (button == 0 && mouse.release(x, y)) perform(MazeAction::NEW_MAZE);
+}
+
+void Main::onMouseWheel(double, double y) {
+    if (contextType != RenderContextType::OPENGL || windows.empty()) return;
+    fitView();
+    const Window& window = *windows.front();
+    // Before the pointer has been seen, about the window's centre.
+    const bool known = pointerX >= 0 && pointerY >= 0;
+    if (view.wheel(y, known ? pointerX : window.width / 2, known ? pointerY : window.height / 2)) requestFrame();
+}
+
+void Main::onTouchStart(double x, double y, int id) { touch.start(x, y, id); }
+
+void Main::onTouchMove(double x, double y, int id) {
+    const TouchGesture::Result result = touch.move(x, y, id);
+    if (contextType != RenderContextType::OPENGL) return;
+    fitView();
+    bool moved = false;
+    if (result.pan) moved = view.pan(result.pan->dx, result.pan->dy);
+    if (result.zoomLevels != 0) moved = view.zoomAt(result.zoomLevels, result.centreX, result.centreY) || moved;
+    if (moved) requestFrame();
+}
+
+void Main::onTouchEnd(double x, double y, int id) {
+    if (touch.end(x, y, id).tap) perform(MazeAction::NEW_MAZE);
+}
+
+void Main::perform(MazeAction action) {
+    // Nothing to act on before the first maze.
+    if (!initialised || !image || windows.empty()) return;
+    const Window& window = *windows.front();
+    const bool gl = contextType == RenderContextType::OPENGL;
+    bool moved = false;
+    fitView();
+    switch (action) {
+    case MazeAction::NEW_MAZE:
+        newMaze();
+        return;
+    case MazeAction::TOGGLE_PATH:
+        togglePath();
+        return;
+    case MazeAction::SAVE:
+        // What is saved is the whole maze, never half a carve.
+        finishCarve();
+        saveMaze(*image);
+        return;
+    case MazeAction::ZOOM_IN:
+        moved = gl && view.zoomAtCentre(1);
+        break;
+    case MazeAction::ZOOM_OUT:
+        moved = gl && view.zoomAtCentre(-1);
+        break;
+    case MazeAction::PAN_LEFT:
+        moved = gl && view.pan(window.width / 8.0, 0);
+        break;
+    case MazeAction::PAN_RIGHT:
+        moved = gl && view.pan(-window.width / 8.0, 0);
+        break;
+    case MazeAction::PAN_UP:
+        moved = gl && view.pan(0, window.height / 8.0);
+        break;
+    case MazeAction::PAN_DOWN:
+        moved = gl && view.pan(0, -window.height / 8.0);
+        break;
+    case MazeAction::HOME:
+        moved = gl && view.home();
+        break;
+    case MazeAction::NONE:
+        break;
+    }
+    if (moved) requestFrame();
+}
+
+void Main::newMaze() {
+    // Asked for again while one is carved: the user wants to see it whole now.
+    if (carving()) {
+        finishCarve();
+        return;
+    }
+    path.reset();
+    const Window& window = *windows.front();
+    switch (contextType) {
+    case RenderContextType::OPENGL:
+        // The size of the drawing area now, carved over the coming frames.
+        image = std::make_unique<ImageExtended>(nullptr, 0, 0, window.width, window.height);
+        carve = std::make_unique<CarveInView>(*image, RandomSource::process());
+        wholeImageChanged = true;
+        changedBottom = -1;
+        fitView();
+        break;
+    case RenderContextType::DOM: {
+        // The page element keeps the image it was given: the new maze goes into it.
+        Rectangle all = image->get_rect();
+        image->fillRect(all, ImageExtended::BG_COLOR);
+        image->carveLabyrinthIter(1, 1);
+        canvasStale = true;
+        break;
+    }
+    default:
+        image = std::make_unique<ImageExtended>(nullptr, 0, 0, window.width, window.height);
+        image->carveLabyrinthIter(1, 1);
+        canvasStale = true;
+        break;
+    }
+    requestFrame();
+}
+
+void Main::finishCarve() {
+    if (!carving()) return;
+    changed(carve->finish());
+    carve.reset();
+    requestFrame();
+}
+
+void Main::togglePath() {
+    // The way through a maze half carved is no way through: finish it first.
+    finishCarve();
+    if (path) {
+        changed(path->restore(*image));
+        path.reset();
+    } else {
+        path = MazePath::find(*image);
+        changed(path->paint(*image, PATH_COLOUR));
+    }
+    requestFrame();
+}
+
+void Main::changed(const PixelRect& rect) {
+    if (rect.empty()) return;
+    if (changedBottom < changedTop) {
+        changedTop = rect.y;
+        changedBottom = rect.y + rect.height - 1;
+    } else {
+        changedTop = std::min(changedTop, rect.y);
+        changedBottom = std::max(changedBottom, rect.y + rect.height - 1);
+    }
+    canvasStale = true;
+}
+
+void Main::fitView() {
+    if (windows.empty() || !image) return;
+    view.fit(windows.front()->width, windows.front()->height, image->width, image->height);
+}
+
+void Main::drawOnCanvas(RenderContext& context) {
+    const Window& window = *windows.front();
+    context.canvas()->fillStyle = cssColour(config.getInt("background"));
+    context.canvas()->fillRect(0, 0, window.width, window.height);
+    context.canvas()->drawImage(image->get_src(), 0, 0, image->width, image->height);
 }

@@ -1,19 +1,69 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "CarveInView.h"
+#include "MazeInput.h"
+#include "MazeView.h"
 #include "frame/Application.h"
 #include "maze/ImageExtended.h"
+#include "maze/MazePath.h"
 
-// The maze demo: carves a maze the size of the first window once, then shows
-// it whenever the window needs drawing, and costs nothing in between; a GL
-// context made anew gets the same maze again.
+// The maze demo: carves a maze the size of the first window before the first
+// frame, then answers its user: a new maze carved in view, the way through
+// shown and hidden, zoom and pan; and costs nothing while the picture is
+// still. A GL context made anew gets the same maze again.
+//
+// On a 2D canvas or a page element a new maze is carved whole and drawn
+// again, and the view does not zoom: zoom and pan are OpenGL's.
 class Main : public Application {
 public:
     std::unique_ptr<ImageExtended> image;
+    MazeView view;
 
     void create(const Config& config) override;
     void init(RenderContext& context) override;
+    void update(int deltaTime) override;
     void render(RenderContext& context) override;
     void onRenderContextRestored(RenderContext& context) override;
+    void onKeyDown(int keyCode, int modifier) override;
+    void onMouseDown(double x, double y, int button) override;
+    void onMouseMove(double x, double y, int button) override;
+    void onMouseUp(double x, double y, int button) override;
+    void onMouseWheel(double x, double y) override;
+    void onTouchStart(double x, double y, int id) override;
+    void onTouchMove(double x, double y, int id) override;
+    void onTouchEnd(double x, double y, int id) override;
+
+    // Where the maze goes to be saved, as shown at 1× (with the way through
+    // when it is shown): the image itself. Does nothing until saving exists.
+    virtual void saveMaze(const Image& image);
+
+    bool carving() const { return carve && !carve->done(); }
+    bool pathShown() const { return path.has_value(); }
+
+private:
+    void perform(MazeAction action);
+    void newMaze();
+    void finishCarve();
+    void togglePath();
+    void changed(const PixelRect& rect);
+    void redraw();
+    void fitView();
+    void drawOnCanvas(RenderContext& context);
+
+    RenderContextType contextType = RenderContextType::OPENGL;
+    bool initialised = false;
+    std::unique_ptr<CarveInView> carve;
+    std::optional<MazePath> path;
+    // What the texture lacks of the image: all of it, or a band of rows.
+    bool wholeImageChanged = false;
+    int changedTop = 0;
+    int changedBottom = -1;
+    bool canvasStale = false;
+    double pointerX = -1;
+    double pointerY = -1;
+    PointerGesture mouse;
+    TouchGesture touch;
 };

@@ -1,6 +1,9 @@
 #include "OpenglRender.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "GLUtils.h"
 #include "Matrix4.h"
@@ -17,6 +20,8 @@ double OpenglRender::r;
 double OpenglRender::g;
 double OpenglRender::b;
 double OpenglRender::a;
+int OpenglRender::quadWidth;
+int OpenglRender::quadHeight;
 
 // No version line and no precision: a desktop GL 2.1 context takes them as they
 // are, and the native layer adds the precision an ES 2.0 context requires.
@@ -57,6 +62,23 @@ void uploadPixels(GLRenderContext& gl, const Image& image) {
                   GLRenderContext::RGBA, GLRenderContext::UNSIGNED_BYTE, pixels);
 }
 
+void makeQuad(GLRenderContext& gl, int width, int height, double scale) {
+    auto w = static_cast<float>(width * scale);
+    auto h = static_cast<float>(height * scale);
+    const std::array<float, 4 * FLOATS_PER_VERTEX> vertices = {
+        w,    h,    0, 1, 1,
+        0,    h,    0, 0, 1,
+        w,    0,    0, 1, 0,
+        0,    0,    0, 0, 0,
+    };
+    gl.bindBuffer(GLRenderContext::ARRAY_BUFFER, OpenglRender::buffer);
+    gl.bufferData(GLRenderContext::ARRAY_BUFFER, sizeof vertices, vertices.data(),
+                  GLRenderContext::STATIC_DRAW);
+    gl.bindBuffer(GLRenderContext::ARRAY_BUFFER, 0);
+    OpenglRender::quadWidth = static_cast<int>(width * scale);
+    OpenglRender::quadHeight = static_cast<int>(height * scale);
+}
+
 }  // namespace
 
 void OpenglRender::init(GLRenderContext& gl, int background, const Image& image, double scale) {
@@ -76,19 +98,8 @@ void OpenglRender::init(GLRenderContext& gl, int background, const Image& image,
     gl.enableVertexAttribArray(static_cast<unsigned>(textureAttribute));
     gl.uniform1i(imageUniform, 0);
 
-    auto w = static_cast<float>(image.width * scale);
-    auto h = static_cast<float>(image.height * scale);
-    const std::array<float, 4 * FLOATS_PER_VERTEX> vertices = {
-        w,    h,    0, 1, 1,
-        0,    h,    0, 0, 1,
-        w,    0,    0, 1, 0,
-        0,    0,    0, 0, 0,
-    };
     buffer = gl.createBuffer();
-    gl.bindBuffer(GLRenderContext::ARRAY_BUFFER, buffer);
-    gl.bufferData(GLRenderContext::ARRAY_BUFFER, sizeof vertices, vertices.data(),
-                  GLRenderContext::STATIC_DRAW);
-    gl.bindBuffer(GLRenderContext::ARRAY_BUFFER, 0);
+    makeQuad(gl, image.width, image.height, scale);
 
     texture = gl.createTexture();
     gl.bindTexture(GLRenderContext::TEXTURE_2D, texture);
@@ -104,7 +115,7 @@ void OpenglRender::init(GLRenderContext& gl, int background, const Image& image,
     gl.bindTexture(GLRenderContext::TEXTURE_2D, 0);
 }
 
-void OpenglRender::render(GLRenderContext& gl, int width, int height) {
+void OpenglRender::render(GLRenderContext& gl, int width, int height, const ViewTransform& view) {
     // A window shrunk to nothing has no projection: its matrix would divide by zero.
     if (width <= 0 || height <= 0) {
         return;
@@ -114,7 +125,7 @@ void OpenglRender::render(GLRenderContext& gl, int width, int height) {
                   static_cast<float>(a));
     gl.clear(GLRenderContext::COLOR_BUFFER_BIT);
     // y runs downwards: pixel (0, 0) is the surface's top-left corner.
-    std::array<float, 16> matrix = Matrix4::createOrtho(0, width, height, 0, -1000, 1000);
+    std::array<float, 16> matrix = view.matrix(width, height);
     gl.uniformMatrix4fv(matrixUniform, 1, GLRenderContext::FALSE, matrix.data());
     gl.activeTexture(GLRenderContext::TEXTURE0);
     gl.bindTexture(GLRenderContext::TEXTURE_2D, texture);
@@ -131,4 +142,23 @@ void OpenglRender::render(GLRenderContext& gl, int width, int height) {
 void OpenglRender::changeTextureData(GLRenderContext& gl, const Image& image) {
     gl.bindTexture(GLRenderContext::TEXTURE_2D, texture);
     uploadPixels(gl, image);
+}
+
+void OpenglRender::replaceImage(GLRenderContext& gl, const Image& image) {
+    changeTextureData(gl, image);
+    if (image.width != quadWidth || image.height != quadHeight) {
+        makeQuad(gl, image.width, image.height, 1.0);
+    }
+}
+
+void OpenglRender::changeTextureRows(GLRenderContext& gl, const Image& image, int firstRow, int rows) {
+    if (!image.buffer) return;
+    const int width = image.buffer->width;
+    const int top = std::max(firstRow, 0);
+    const int bottom = std::min(firstRow + rows, image.buffer->height);
+    if (top >= bottom || width <= 0) return;
+    const std::uint8_t* pixels = image.buffer->data->bytes() + static_cast<std::size_t>(top) * width * 4;
+    gl.bindTexture(GLRenderContext::TEXTURE_2D, texture);
+    gl.texSubImage2D(GLRenderContext::TEXTURE_2D, 0, 0, top, width, bottom - top, GLRenderContext::RGBA,
+                     GLRenderContext::UNSIGNED_BYTE, pixels);
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +19,9 @@
 #include "frame/DOMRenderContext.h"
 #include "frame/NativeBindings.h"
 #include "frame/StringTools.h"
+#include "frame/Keys.h"
 #include "frame/Window.h"
+#include "maze/MazePath.h"
 
 namespace {
 
@@ -312,6 +316,337 @@ TEST_F(MainTest, FlashAndCustomContextsGetTheMazeCarvedAndNothingDrawn) {
         EXPECT_TRUE(mazetest::isPerfectMazeFromOneOne(*app.image));
         EXPECT_EQ(scriptedCalls(), Lines{});
     }
+}
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf(const Image& image) {
+    const std::uint8_t* data = image.get_data()->bytes();
+    return Bytes(data, data + static_cast<std::size_t>(image.width) * image.height * 4);
+}
+
+std::string hashOf(const std::uint8_t* data, std::size_t size) {
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "0x%08x", scripted_checksum(data, size));
+    return hash;
+}
+
+// The calls of each frame's render, split at the render events; what came
+// before the first frame is dropped.
+std::vector<Lines> framesOf(const Lines& calls) {
+    std::vector<Lines> frames;
+    for (const std::string& line : calls) {
+        if (line == "event render(0)") {
+            frames.emplace_back();
+        } else if (!frames.empty()) {
+            frames.back().push_back(line);
+        }
+    }
+    return frames;
+}
+
+Lines starting(const Lines& lines, const std::string& prefix) {
+    Lines found;
+    for (const std::string& line : lines) {
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+// The numbers inside a logged call's [...].
+std::vector<double> arrayIn(const std::string& line) {
+    std::vector<double> values;
+    const char* at = line.c_str() + line.find('[') + 1;
+    while (*at && *at != ']') {
+        char* end = nullptr;
+        values.push_back(std::strtod(at, &end));
+        at = end;
+        while (*at == ',' || *at == ' ') ++at;
+    }
+    return values;
+}
+
+// Where an image point lands on a width x height surface under a logged
+// column-major matrix, in surface pixels from the top-left.
+std::pair<double, double> onSurface(const std::vector<double>& m, double x, double y, int width, int height) {
+    const double ndcX = m[0] * x + m[4] * y + m[12];
+    const double ndcY = m[1] * x + m[5] * y + m[13];
+    return {(ndcX + 1) / 2 * width, (1 - ndcY) / 2 * height};
+}
+
+// Main with what each frame showed: the image's bytes after every render,
+// and what Ctrl+S handed over.
+class WatchedMain : public Main {
+public:
+    std::vector<Bytes> shown;
+    std::vector<Bytes> saved;
+
+    void render(RenderContext& context) override {
+        Main::render(context);
+        shown.push_back(image ? bytesOf(*image) : Bytes{});
+    }
+    void saveMaze(const Image& picture) override { saved.push_back(bytesOf(picture)); }
+};
+
+const Config WINDOW_64x48{{"width", 64}, {"height", 48}, {"resizable", true}, {"title", "carveLabyrinth"}};
+
+}  // namespace
+
+// A new maze carved in view: the frame after the key uploads the new image
+// whole, every later one only the band of rows its step changed, so that the
+// texture always holds what the image holds; frames are asked for until the
+// carve is done and not after, and the carve ends in a new perfect maze.
+TEST_F(MainTest, NewMazeIsCarvedInViewUploadingOnlyTheChangedRows) {
+    WatchedMain app;
+    app.create(WINDOW_64x48);
+    scripted_queue_frame(16);
+    scripted_push_key_event(KEY_DOWN, keys::SPACE, 0);
+    for (int i = 0; i < 120; ++i) scripted_queue_frame(16);
+    app.exec();
+
+    ASSERT_TRUE(app.image);
+    EXPECT_FALSE(app.carving());
+    EXPECT_TRUE(mazetest::isPerfectMazeFromOneOne(*app.image));
+    ASSERT_EQ(app.shown.size(), 121u);
+    EXPECT_NE(app.shown[0], app.shown.back()) << "the new maze is another";
+
+    const std::vector<Lines> frames = framesOf(scriptedCalls());
+    ASSERT_EQ(frames.size(), 121u);
+    const std::size_t rowBytes = 64 * 4;
+    EXPECT_EQ(starting(frames[1], "gl.texImage2D"),
+              Lines{"gl.texImage2D(3553, 0, 6408, 64, 48, 0, 6408, 5121, bytes(12288, fnv1a " +
+                    hashOf(app.shown[1].data(), app.shown[1].size()) + "))"});
+    EXPECT_TRUE(starting(frames[1], "gl.texSubImage2D").empty());
+    std::size_t carveFrames = 1;
+    for (std::size_t f = 2; f < frames.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        EXPECT_TRUE(starting(frames[f], "gl.texImage2D").empty());
+        const Lines bands = starting(frames[f], "gl.texSubImage2D");
+        const Bytes& before = app.shown[f - 1];
+        const Bytes& now = app.shown[f];
+        if (before == now) {
+            EXPECT_TRUE(bands.empty()) << "nothing changed, nothing uploaded";
+            continue;
+        }
+        ++carveFrames;
+        ASSERT_EQ(bands.size(), 1u);
+        int top = -1;
+        int rows = -1;
+        ASSERT_EQ(std::sscanf(bands[0].c_str(), "gl.texSubImage2D(3553, 0, 0, %d, 64, %d, 6408, 5121,", &top, &rows),
+                  2)
+            << bands[0];
+        const std::size_t from = static_cast<std::size_t>(top) * rowBytes;
+        const std::size_t size = static_cast<std::size_t>(rows) * rowBytes;
+        EXPECT_NE(bands[0].find(hashOf(now.data() + from, size)), std::string::npos) << "the band's bytes are the image's";
+        EXPECT_TRUE(std::equal(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(from), now.begin()))
+            << "a row above the band changed";
+        EXPECT_TRUE(std::equal(before.begin() + static_cast<std::ptrdiff_t>(from + size), before.end(),
+                               now.begin() + static_cast<std::ptrdiff_t>(from + size)))
+            << "a row below the band changed";
+    }
+    // 24 frames of 16 ms carve at least a 90th of the cells each: at most 90 frames.
+    EXPECT_GT(carveFrames, 40u);
+    EXPECT_LE(carveFrames, 90u);
+
+    // A frame asked for by the key, then by every frame of the carve but its last.
+    const Lines calls = scriptedCalls();
+    EXPECT_EQ(starting(calls, "application_request_frame").size(), carveFrames);
+    for (std::size_t f = carveFrames + 1; f < frames.size(); ++f) {
+        EXPECT_TRUE(starting(frames[f], "application_request_frame").empty()) << "frame " << f;
+    }
+}
+
+// Pressed again during the carve, the key finishes it in that frame.
+TEST_F(MainTest, TheSameInputDuringACarveFinishesIt) {
+    for (auto [type, name] : {std::pair{0, "key"}, std::pair{1, "click"}}) {
+        SCOPED_TRACE(name);
+        scripted_reset();
+        Application::initialized_ = false;
+        WatchedMain app;
+        app.create(WINDOW_64x48);
+        scripted_queue_frame(16);
+        for (int i = 0; i < 2; ++i) {
+            if (type == 0) {
+                scripted_push_key_event(KEY_DOWN, keys::N, 0);
+            } else {
+                scripted_push_mouse_event(MOUSE_DOWN, 10, 10, 0);
+                scripted_push_mouse_event(MOUSE_UP, 12, 13, 0);
+            }
+            scripted_queue_frame(16);
+            scripted_queue_frame(16);
+        }
+        app.exec();
+        ASSERT_EQ(app.shown.size(), 5u);
+        EXPECT_NE(app.shown[1], app.shown[2]) << "carving";
+        EXPECT_FALSE(app.carving());
+        EXPECT_TRUE(mazetest::isPerfectMazeFromOneOne(*app.image));
+        EXPECT_EQ(app.shown[3], bytesOf(*app.image)) << "whole in the frame after the second press";
+        EXPECT_EQ(app.shown[3], app.shown[4]);
+    }
+}
+
+// A drag is no click: pressed, moved 20 px and released, it carves nothing;
+// at 1x it pans nothing either, at 2x it moves the maze with the pointer.
+TEST_F(MainTest, ADragIsNotAClickAndPansOnlyWhenZoomed) {
+    Main app;
+    app.create(WINDOW_64x48);
+    scripted_queue_frame(16);
+    const auto drag = [] {
+        scripted_push_mouse_event(MOUSE_DOWN, 40, 30, 0);
+        scripted_push_mouse_event(MOUSE_MOVE, 50, 30, 0);
+        scripted_push_mouse_event(MOUSE_MOVE, 30, 20, 0);
+        scripted_push_mouse_event(MOUSE_UP, 30, 20, 0);
+    };
+    drag();
+    scripted_queue_frame(16);
+    scripted_push_key_event(KEY_DOWN, keys::EQUALS, keys::mod::LEFT_SHIFT);
+    scripted_queue_frame(16);
+    drag();
+    scripted_queue_frame(16);
+    app.exec();
+    EXPECT_FALSE(app.carving());
+    EXPECT_EQ(starting(scriptedCalls(), "gl.texImage2D").size(), 1u) << "no new maze";
+    // Zoomed about the centre (32, 24) the maze's pixel 0 is at (-32, -24); the drag moves it by (-10, -10).
+    EXPECT_EQ(app.view.scale(), 2);
+    EXPECT_EQ(app.view.offsetX(), -42);
+    EXPECT_EQ(app.view.offsetY(), -34);
+}
+
+// The wheel zooms a level a notch about the pointer: at every level the
+// matrix makes the texel under the pointer an exact k x k square around it.
+TEST_F(MainTest, WheelZoomMakesEachTexelAWholeSquareUnderThePointer) {
+    Main app;
+    app.create(Config{{"width", 400}, {"height", 300}, {"title", "carveLabyrinth"}});
+    scripted_queue_frame(16);
+    scripted_push_mouse_event(MOUSE_MOVE, 201, 151, -1);
+    for (int i = 0; i < 9; ++i) {
+        scripted_push_mouse_event(MOUSE_WHEEL, 0, 1, 0);
+        scripted_queue_frame(16);
+    }
+    scripted_push_key_event(KEY_DOWN, keys::HOME, 0);
+    scripted_queue_frame(16);
+    app.exec();
+
+    const Lines matrices = scriptedCalls("gl.uniformMatrix4fv");
+    ASSERT_EQ(matrices.size(), 11u);
+    EXPECT_EQ(starting(scriptedCalls(), "application_request_frame").size(), 10u);
+    for (std::size_t level = 0; level < 10; ++level) {
+        const int k = MazeView::LEVELS[level];
+        SCOPED_TRACE(std::to_string(k) + "x");
+        const std::vector<double> m = arrayIn(matrices[level]);
+        ASSERT_EQ(m.size(), 16u);
+        const auto [left, top] = onSurface(m, 201, 151, 400, 300);
+        const auto [right, bottom] = onSurface(m, 202, 152, 400, 300);
+        EXPECT_NEAR(right - left, k, 1e-3);
+        EXPECT_NEAR(bottom - top, k, 1e-3);
+        EXPECT_NEAR(left, std::round(left), 1e-3) << "on whole pixels";
+        EXPECT_NEAR(top, std::round(top), 1e-3) << "on whole pixels";
+        // The centre of the pointer's pixel is inside the texel.
+        EXPECT_LT(left, 201.5);
+        EXPECT_GT(right, 201.5);
+        EXPECT_LT(top, 151.5);
+        EXPECT_GT(bottom, 151.5);
+    }
+    EXPECT_EQ(matrices.back(), matrices.front()) << "Home: 1x at the top-left again";
+}
+
+// P paints the way through over the passages in (0, 200, 255) and uploads
+// those rows; P again gives back the maze's exact bytes. A new maze hides it.
+TEST_F(MainTest, PShowsTheWayThroughAndPAgainRestoresTheMaze) {
+    WatchedMain app;
+    app.create(WINDOW_64x48);
+    scripted_queue_frame(16);
+    scripted_push_key_event(KEY_DOWN, keys::P, 0);
+    scripted_queue_frame(16);
+    scripted_push_key_event(KEY_DOWN, keys::P, 0);
+    scripted_queue_frame(16);
+    app.exec();
+
+    ASSERT_EQ(app.shown.size(), 3u);
+    const Bytes& maze = app.shown[0];
+    const Bytes& withPath = app.shown[1];
+    EXPECT_EQ(app.shown[2], maze) << "P again restores every byte";
+    const MazePath path = MazePath::find(*app.image);
+    ASSERT_FALSE(path.empty());
+    std::int64_t blue = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < maze.size(); i += 4) {
+        const bool isPath = withPath[i] == 0 && withPath[i + 1] == 200 && withPath[i + 2] == 255 && withPath[i + 3] == 255;
+        blue += isPath;
+        if (!std::equal(maze.begin() + static_cast<std::ptrdiff_t>(i), maze.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                        withPath.begin() + static_cast<std::ptrdiff_t>(i))) {
+            ++differing;
+            EXPECT_TRUE(isPath) << "pixel " << i / 4 << " changed to something else";
+            EXPECT_EQ(maze[i], 0) << "pixel " << i / 4 << " was no passage";
+        }
+    }
+    EXPECT_EQ(blue, path.pixels());
+    EXPECT_EQ(static_cast<std::int64_t>(differing), path.pixels());
+    path.forEachPixel([&](int x, int y) {
+        EXPECT_EQ(withPath[(static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4 + 2], 255);
+    });
+
+    const std::vector<Lines> frames = framesOf(scriptedCalls());
+    for (std::size_t f : {1u, 2u}) {
+        const Lines bands = starting(frames[f], "gl.texSubImage2D");
+        ASSERT_EQ(bands.size(), 1u);
+        const PixelRect box = path.bounds();
+        const std::size_t from = static_cast<std::size_t>(box.y) * 64 * 4;
+        const std::size_t size = static_cast<std::size_t>(box.height) * 64 * 4;
+        EXPECT_EQ(bands[0], "gl.texSubImage2D(3553, 0, 0, " + std::to_string(box.y) + ", 64, " +
+                                std::to_string(box.height) + ", 6408, 5121, bytes(" + std::to_string(size) +
+                                ", fnv1a " + hashOf(app.shown[f].data() + from, size) + "))");
+    }
+}
+
+// Ctrl+S hands the maze as shown to saveMaze: with the way through when it is
+// shown, whole when asked during a carve; S alone does not save.
+TEST_F(MainTest, CtrlSHandsTheMazeAsShownToTheSaving) {
+    WatchedMain app;
+    app.create(WINDOW_64x48);
+    scripted_queue_frame(16);
+    scripted_push_key_event(KEY_DOWN, keys::S, 0);
+    scripted_push_key_event(KEY_DOWN, keys::S, keys::mod::LEFT_CTRL);
+    scripted_push_key_event(KEY_DOWN, keys::P, 0);
+    scripted_queue_frame(16);
+    scripted_push_key_event(KEY_DOWN, keys::S, keys::mod::RIGHT_CTRL | keys::mod::NUM_LOCK);
+    scripted_push_key_event(KEY_DOWN, keys::SPACE, 0);
+    scripted_queue_frame(16);
+    scripted_push_key_event(KEY_DOWN, keys::S, keys::mod::LEFT_CTRL);
+    scripted_queue_frame(16);
+    app.exec();
+
+    ASSERT_EQ(app.saved.size(), 3u);
+    EXPECT_EQ(app.saved[0], app.shown[0]);
+    EXPECT_EQ(app.saved[1], app.shown[1]) << "with the way through";
+    EXPECT_NE(app.saved[1], app.saved[0]);
+    EXPECT_FALSE(app.pathShown()) << "a new maze hides the way through";
+    EXPECT_EQ(app.saved[2], app.shown[3]);
+    EXPECT_FALSE(app.carving());
+}
+
+// On a 2D canvas a new maze is carved whole and drawn again at once.
+TEST_F(MainTest, CanvasDrawsANewMazeWhole) {
+    Main app;
+    giveWindow(app, withBackground(0), 21, 11);
+    auto canvas = std::make_shared<RecordingCanvas>();
+    RenderContext context = RenderContext::canvas(canvas);
+    app.init(context);
+    app.render(context);
+    const Bytes first = bytesOf(*app.image);
+    app.windows.front()->width = 31;
+    app.onKeyDown(keys::SPACE, 0);
+    app.render(context);
+    app.render(context);
+
+    EXPECT_EQ(canvas->calls, (Lines{"fillRect(0, 0, 21, 11) in #000000", "drawImage(null, 0, 0, 21, 11)",
+                                    "fillRect(0, 0, 31, 11) in #000000", "drawImage(null, 0, 0, 31, 11)"}));
+    EXPECT_FALSE(app.carving());
+    EXPECT_EQ(app.image->width, 31) << "the drawing area's size now";
+    EXPECT_TRUE(mazetest::isPerfectMazeFromOneOne(*app.image));
+    EXPECT_EQ(scriptedCalls("gl."), Lines{});
 }
 
 TEST(StringToolsHex, WritesTheUnsignedValueInUpperCaseWithAMinimumOfDigits) {

@@ -11,6 +11,11 @@
 #                 0.5 % of a core and 5 voluntary wake-ups a second; unmapped
 #                 and mapped again, then enlarged to 900 × 700, it shows the
 #                 same maze at the top-left, black around it
+#   answers-user  Space carves a new perfect maze in view (0.3 s after it the
+#                 maze is half made), unlike the first; P draws
+#                 the way through over it, P again gives the maze back exactly;
+#                 a wheel notch at (201, 151) shows it at 2x with the pixel
+#                 under the pointer kept there; Home shows it at 1x again
 #   error-box     a shader that does not compile (scripted module) shows the
 #                 "Error" box; dismissing it ends the process with status 1
 #   error-stderr  the same with no display: the text on stderr, status 1
@@ -139,6 +144,43 @@ case "$case_name" in
     "$tools/xwin" resize "$window" 900 700 || fail "resize failed"
     capture_until "$work/large.ppm" shows_first_maze 900 700
     echo "900x700: $last"
+    ;;
+  answers-user)
+    run_maze "$work/first.ppm"
+    echo "800x600: $last"
+
+    "$tools/xwin" key "$window" space || fail "could not press Space"
+    # Carved in view: a moment after the key the window shows a maze half made,
+    # neither the first one nor a whole one (the carve takes about 1.3 s).
+    sleep 0.3
+    "$tools/xwin" capture "$window" "$work/carving.ppm" || fail "capture failed"
+    ! is_maze "$work/carving.ppm" 800 600 >/dev/null || fail "0.3 s after Space the maze was already whole"
+    ! "$tools/mazecheck" --compare "$work/first.ppm" "$work/carving.ppm" 800 600 >/dev/null ||
+      fail "0.3 s after Space the first maze was still shown"
+    echo "0.3 s after Space: $(is_maze "$work/carving.ppm" 800 600)"
+    new_maze() { is_maze "$1" 800 600 && ! "$tools/mazecheck" --compare "$work/first.ppm" "$1" 800 600 >/dev/null; }
+    capture_until "$work/second.ppm" new_maze
+    echo "Space: $last"
+
+    "$tools/xwin" key "$window" p || fail "could not press P"
+    with_path() { "$tools/mazecheck" --path "$1" 800 600 --clear 000000; }
+    capture_until "$work/path.ppm" with_path
+    echo "P: $last"
+
+    "$tools/xwin" key "$window" p || fail "could not press P"
+    same_as_second() { "$tools/mazecheck" --compare "$work/second.ppm" "$1" 800 600; }
+    capture_until "$work/restored.ppm" same_as_second
+    echo "P again: $last"
+
+    # Button 4 is a wheel notch away from the user: 2x, texel (201, 151) still under the pointer.
+    "$tools/xwin" click "$window" 201 151 4 || fail "could not turn the wheel"
+    zoomed() { "$tools/mazecheck" --zoomed "$work/second.ppm" "$1" 2 -201 -151; }
+    capture_until "$work/zoomed.ppm" zoomed
+    echo "wheel at (201, 151): $last"
+
+    "$tools/xwin" key "$window" Home || fail "could not press Home"
+    capture_until "$work/home.ppm" same_as_second
+    echo "Home: $last"
     ;;
   runs-differ)
     for run in 1 2; do

@@ -275,6 +275,45 @@ TEST_F(OpenglRenderTest, ChangeTextureDataWithAnEmptyImageUploadsNothing) {
                                       "gl.texImage2D(3553, 0, 6408, 0, 0, 0, 6408, 5121, null)"}));
 }
 
+// Rows of the image, whole, from the row asked for; the part of the band
+// outside the image is dropped, and a band with nothing left uploads nothing.
+TEST_F(OpenglRenderTest, ChangeTextureRowsUploadsWholeRowsWithinTheImage) {
+    struct Case {
+        int firstRow, rows;
+        int top, height;  // what is uploaded; no call when height is 0
+    };
+    for (const Case& c : {Case{0, 2, 0, 2}, Case{1, 1, 1, 1}, Case{0, 1, 0, 1}, Case{1, 5, 1, 1}, Case{-3, 4, 0, 1},
+                          Case{2, 1, 0, 0}, Case{0, 0, 0, 0}, Case{-2, 1, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.firstRow) + " + " + std::to_string(c.rows));
+        OpenglRender::texture = 5;
+        scripted_clear_calls();
+        OpenglRender::changeTextureRows(gl, picture.image, c.firstRow, c.rows);
+        if (c.height == 0) {
+            EXPECT_EQ(scriptedCalls(), Lines{});
+            continue;
+        }
+        const std::vector<std::uint8_t> band(picture.bytes.begin() + c.top * 12,
+                                             picture.bytes.begin() + (c.top + c.height) * 12);
+        EXPECT_EQ(scriptedCalls(), (Lines{"gl.bindTexture(3553, 5)",
+                                          "gl.texSubImage2D(3553, 0, 0, " + std::to_string(c.top) + ", 3, " +
+                                              std::to_string(c.height) + ", 6408, 5121, " + bytesEntry(band) + ")"}));
+    }
+}
+
+// A replaced image of another size gets a rectangle of its own size.
+TEST_F(OpenglRenderTest, ReplaceImageFitsTheRectangleToANewSize) {
+    OpenglRender::init(gl, 0, picture.image, 1.0);
+    scripted_clear_calls();
+    OpenglRender::replaceImage(gl, picture.image);
+    EXPECT_EQ(scriptedCalls("gl.bufferData"), Lines{}) << "same size, same rectangle";
+
+    Image larger(nullptr, 0, 0, 5, 4, 0, ImageType::DATA);
+    OpenglRender::replaceImage(gl, larger);
+    EXPECT_EQ(scriptedCalls("gl.texImage2D").size(), 2u);
+    EXPECT_EQ(scriptedCalls("gl.bufferData"),
+              Lines{"gl.bufferData(34962, 80, [5, 4, 0, 1, 1, 0, 4, 0, 0, 1, 5, 0, 0, 1, 0, 0, 0, 0, 0, 0], 35044)"});
+}
+
 TEST_F(OpenglRenderTest, AFailingShaderOrLinkStopsInitAfterTheClearColour) {
     struct Case {
         const char* failing;

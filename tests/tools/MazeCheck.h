@@ -21,6 +21,8 @@ struct Rgb {
 
 inline constexpr Rgb WALL{0xFF, 0xEE, 0x00};
 inline constexpr Rgb PASSAGE{0x00, 0x00, 0x00};
+// The way through, drawn over the passages it uses.
+inline constexpr Rgb PATH{0x00, 0xC8, 0xFF};
 
 struct Picture {
     int width = 0;
@@ -200,6 +202,106 @@ inline Report check(const Picture& picture, int mazeWidth, int mazeHeight, Rgb c
                             std::to_string(walls) + " walls, all connected; picture " +
                             std::to_string(picture.width) + "x" + std::to_string(picture.height) +
                             ", the rest " + hexOf(clear)};
+}
+
+// The same as check, with the way through drawn in PATH: read as passages
+// those pixels make a perfect maze, and they are one simple chain of
+// neighbouring pixels from cell (1, 1) to the bottom-right cell (the largest
+// odd x and y inside the maze), so the only way between the two.
+inline Report checkPath(const Picture& picture, int mazeWidth, int mazeHeight, Rgb clear) {
+    auto failure = [](std::string text) { return Report{false, "FAIL: " + std::move(text)}; };
+    Picture passages = picture;
+    long pathPixels = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            Rgb& colour = passages.pixels[static_cast<std::size_t>(y) * picture.width + x];
+            if (colour == PATH && x < mazeWidth && y < mazeHeight) {
+                colour = PASSAGE;
+                ++pathPixels;
+            }
+        }
+    }
+    Report maze = check(passages, mazeWidth, mazeHeight, clear);
+    if (!maze.ok) {
+        return maze;
+    }
+    const int endX = (mazeWidth - 2) % 2 == 1 ? mazeWidth - 2 : mazeWidth - 3;
+    const int endY = (mazeHeight - 2) % 2 == 1 ? mazeHeight - 2 : mazeHeight - 3;
+    auto onPath = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < mazeWidth && y < mazeHeight && picture.at(x, y) == PATH;
+    };
+    if (endX < 1 || endY < 1) {
+        return failure("the maze has no cells");
+    }
+    if (!onPath(1, 1) || !onPath(endX, endY)) {
+        return failure("the path does not join (1, 1) to (" + std::to_string(endX) + ", " + std::to_string(endY) + ")");
+    }
+    // Walk the chain from (1, 1): every pixel on it has exactly two path
+    // neighbours but the ends, which have one.
+    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    int x = 1;
+    int y = 1;
+    int fromX = -1;
+    int fromY = -1;
+    long walked = 1;
+    while (!(x == endX && y == endY)) {
+        int nextX = -1;
+        int nextY = -1;
+        int neighbours = 0;
+        for (const auto& step : steps) {
+            const int nx = x + step[0];
+            const int ny = y + step[1];
+            if (!onPath(nx, ny)) continue;
+            ++neighbours;
+            if (nx != fromX || ny != fromY) {
+                nextX = nx;
+                nextY = ny;
+            }
+        }
+        const int expected = walked == 1 ? 1 : 2;
+        if (neighbours != expected || nextX < 0) {
+            return failure("the path branches or breaks at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+        }
+        fromX = x;
+        fromY = y;
+        x = nextX;
+        y = nextY;
+        ++walked;
+    }
+    int endNeighbours = 0;
+    for (const auto& step : steps) endNeighbours += onPath(x + step[0], y + step[1]) ? 1 : 0;
+    if (endNeighbours != (walked == 1 ? 0 : 1) || walked != pathPixels) {
+        return failure(std::to_string(pathPixels) + " path pixels, " + std::to_string(walked) +
+                       " of them on the chain from (1, 1) to the end");
+    }
+    return Report{true, "ok: the way through, " + std::to_string(walked) + " pixels from (1, 1) to (" +
+                            std::to_string(endX) + ", " + std::to_string(endY) + "), over " + maze.summary.substr(4)};
+}
+
+// Whether `shot` shows `maze` zoomed: each of its pixels (x, y) has the colour
+// of maze pixel ((x - offsetX) / scale, (y - offsetY) / scale), rounded down,
+// or the clear colour where that lies outside the maze.
+inline Report compareZoomed(const Picture& maze, const Picture& shot, int scale, int offsetX, int offsetY,
+                            Rgb clear) {
+    auto down = [](int a, int b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); };
+    if (scale < 1) {
+        return Report{false, "FAIL: scale must be at least 1"};
+    }
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const int mx = down(x - offsetX, scale);
+            const int my = down(y - offsetY, scale);
+            const bool inside = mx >= 0 && my >= 0 && mx < maze.width && my < maze.height;
+            const Rgb expected = inside ? maze.at(mx, my) : clear;
+            if (shot.at(x, y) != expected) {
+                return Report{false, "differ: at (" + std::to_string(x) + ", " + std::to_string(y) + ") " +
+                                         hexOf(shot.at(x, y)) + ", the maze's (" + std::to_string(mx) + ", " +
+                                         std::to_string(my) + ") is " + hexOf(expected)};
+            }
+        }
+    }
+    return Report{true, "same: every pixel shows the maze at " + std::to_string(scale) + "x from (" +
+                            std::to_string(offsetX) + ", " + std::to_string(offsetY) + ")"};
 }
 
 // Compares the top-left width × height of two pictures.

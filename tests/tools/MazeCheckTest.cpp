@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MazeCheck.h"
 
@@ -89,6 +91,54 @@ TEST(MazeCheck, RejectsPicturesThatAreNoPerfectMaze) {
         EXPECT_NE(report.summary.find(c.expected), std::string::npos)
             << c.name << ": " << report.summary;
     }
+}
+
+// The comb's way through runs along row 1 and down the last cell column.
+TEST(MazeCheck, PathModeAcceptsOnlyOneChainFromTheFirstCellToTheLast) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> added;    // path pixels besides the way
+        std::vector<std::pair<int, int>> removed;  // pixels of the way left as passage
+        bool ok;
+    };
+    for (const Case& c : {
+             Case{"the way", {}, {}, true},
+             Case{"a gap", {}, {{4, 1}}, false},
+             Case{"short of the end", {}, {{7, 5}}, false},
+             Case{"a branch into a passage", {{1, 2}}, {}, false},
+             Case{"over a wall", {{8, 1}}, {}, false},
+             Case{"a stray pixel apart", {{3, 5}}, {}, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        Picture picture = comb(9, 7, 12, 9);
+        for (int x = 1; x <= 7; ++x) paint(picture, x, 1, mazecheck::PATH);
+        for (int y = 2; y <= 5; ++y) paint(picture, 7, y, mazecheck::PATH);
+        for (auto [x, y] : c.added) paint(picture, x, y, mazecheck::PATH);
+        for (auto [x, y] : c.removed) paint(picture, x, y, PASSAGE);
+        const mazecheck::Report report = mazecheck::checkPath(picture, 9, 7, CLEAR);
+        EXPECT_EQ(report.ok, c.ok) << report.summary;
+    }
+    const mazecheck::Report plain = mazecheck::checkPath(comb(9, 7, 9, 7), 9, 7, CLEAR);
+    EXPECT_FALSE(plain.ok) << "no way drawn: " << plain.summary;
+}
+
+// A maze at 2x from (-3, -1): right where every pixel shows its texel, wrong
+// by a pixel's shift or a texel's colour.
+TEST(MazeCheck, ComparesAZoomedShotWithTheMaze) {
+    const Picture maze = comb(9, 7, 9, 7);
+    Picture shot{20, 16, std::vector<Rgb>(20 * 16, CLEAR)};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const int mx = (x + 3) / 2;
+            const int my = (y + 1) / 2;
+            if (mx < 9 && my < 7) paint(shot, x, y, maze.at(mx, my));
+        }
+    }
+    EXPECT_TRUE(mazecheck::compareZoomed(maze, shot, 2, -3, -1, CLEAR).ok);
+    EXPECT_FALSE(mazecheck::compareZoomed(maze, shot, 2, -2, -1, CLEAR).ok) << "a pixel off";
+    EXPECT_FALSE(mazecheck::compareZoomed(maze, shot, 1, 0, 0, CLEAR).ok) << "another scale";
+    paint(shot, 19, 15, WALL);
+    EXPECT_FALSE(mazecheck::compareZoomed(maze, shot, 2, -3, -1, CLEAR).ok) << "no clear colour past the maze";
 }
 
 TEST(MazeCheck, RejectsAPictureSmallerThanTheMaze) {

@@ -1,8 +1,14 @@
 // mazecheck <file.ppm> <mazeW> <mazeH> [--clear RRGGBB]
 //     the top-left mazeW × mazeH is a perfect maze in wall yellow and passage
 //     black, and every other pixel has the clear colour (default 000000)
+// mazecheck --path <file.ppm> <mazeW> <mazeH> [--clear RRGGBB]
+//     the same, with the way through drawn in 00C8FF: one simple chain from
+//     cell (1, 1) to the bottom-right cell, through passages only
 // mazecheck --compare <a.ppm> <b.ppm> <W> <H>
 //     the top-left W × H pixels of the two pictures are equal
+// mazecheck --zoomed <maze.ppm> <shot.ppm> <scale> <offsetX> <offsetY>
+//     every pixel of the shot shows the maze's pixel under it with the maze's
+//     top-left at (offsetX, offsetY) and each pixel scale × scale, black elsewhere
 //
 // Prints a one-line summary. Exit status 0 when the check holds, 1 when it
 // does not, 2 for unusable arguments or unreadable files.
@@ -15,8 +21,9 @@
 namespace {
 
 [[noreturn]] void usage() {
-    std::fputs("usage: mazecheck <file.ppm> <mazeW> <mazeH> [--clear RRGGBB]\n"
-               "       mazecheck --compare <a.ppm> <b.ppm> <W> <H>\n",
+    std::fputs("usage: mazecheck [--path] <file.ppm> <mazeW> <mazeH> [--clear RRGGBB]\n"
+               "       mazecheck --compare <a.ppm> <b.ppm> <W> <H>\n"
+               "       mazecheck --zoomed <maze.ppm> <shot.ppm> <scale> <offsetX> <offsetY>\n",
                stderr);
     std::exit(2);
 }
@@ -51,7 +58,27 @@ int main(int argc, char** argv) {
         }
         report = mazecheck::compare(load(argv[2]), load(argv[3]), parseSize(argv[4]),
                                     parseSize(argv[5]));
+    } else if (argc >= 2 && std::string(argv[1]) == "--zoomed") {
+        if (argc != 7) {
+            usage();
+        }
+        auto offset = [](const char* text) {
+            char* end = nullptr;
+            long value = std::strtol(text, &end, 10);
+            if (end == text || *end != '\0' || value < -1'000'000 || value > 1'000'000) {
+                std::fprintf(stderr, "mazecheck: bad offset: %s\n", text);
+                std::exit(2);
+            }
+            return static_cast<int>(value);
+        };
+        report = mazecheck::compareZoomed(load(argv[2]), load(argv[3]), parseSize(argv[4]), offset(argv[5]),
+                                          offset(argv[6]), mazecheck::Rgb{0, 0, 0});
     } else {
+        const bool withPath = argc >= 2 && std::string(argv[1]) == "--path";
+        if (withPath) {
+            --argc;
+            ++argv;
+        }
         if (argc != 4 && !(argc == 6 && std::string(argv[4]) == "--clear")) {
             usage();
         }
@@ -65,7 +92,8 @@ int main(int argc, char** argv) {
             clear = *parsed;
         }
         mazecheck::Picture picture = load(argv[1]);
-        report = mazecheck::check(picture, parseSize(argv[2]), parseSize(argv[3]), clear);
+        report = withPath ? mazecheck::checkPath(picture, parseSize(argv[2]), parseSize(argv[3]), clear)
+                          : mazecheck::check(picture, parseSize(argv[2]), parseSize(argv[3]), clear);
     }
     std::printf("%s\n", report.summary.c_str());
     return report.ok ? 0 : 1;

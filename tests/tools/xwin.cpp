@@ -8,8 +8,10 @@
 //   xwin close <id>                          sends WM_DELETE_WINDOW
 //   xwin capture <id> <out.ppm>              binary PPM (P6) of the client area
 //   xwin shown <id> [timeout_seconds=20]     waits until the client area shows a non-black pixel
-//   xwin key <id> <keysym name>              focuses, then presses and releases
+//   xwin key <id> <keysym name>[+<name>...]  focuses, then presses and releases
+//                                            (Control_L+s: Control held while s is pressed)
 //   xwin click <id> <x> <y> [button=1]       moves the pointer there, presses and releases
+//                                            (buttons 4 and 5: a wheel notch away, towards)
 //   xwin pid <id>                            prints _NET_WM_PID
 //   xwin unmap <id> / xwin map <id>          takes the window off the screen / puts it back,
 //                                            waiting until the server has done so
@@ -227,14 +229,27 @@ int waitShown(Display* display, Window window, double timeoutSeconds) {
     }
 }
 
-int key(Display* display, Window window, const char* name) {
-    KeySym keysym = XStringToKeysym(name);
-    if (keysym == NoSymbol) {
-        fail(std::string("unknown keysym: ") + name);
-    }
-    KeyCode code = XKeysymToKeycode(display, keysym);
-    if (code == 0) {
-        fail(std::string("no key produces ") + name);
+// `names` is one keysym name or several joined by '+' (Control_L+s): held
+// down in order, then let go in the reverse order, as a hand plays a chord.
+int key(Display* display, Window window, const std::string& names) {
+    std::vector<KeyCode> codes;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = names.find('+', start);
+        const std::string name = names.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        KeySym keysym = XStringToKeysym(name.c_str());
+        if (keysym == NoSymbol) {
+            fail("unknown keysym: " + name);
+        }
+        KeyCode code = XKeysymToKeycode(display, keysym);
+        if (code == 0) {
+            fail("no key produces " + name);
+        }
+        codes.push_back(code);
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
     }
     if (!haveXTest(display)) {
         fail("the X server lacks the XTEST extension");
@@ -243,8 +258,12 @@ int key(Display* display, Window window, const char* name) {
     XRaiseWindow(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     sync(display, "cannot focus window");
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    for (KeyCode code : codes) {
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    }
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+        XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    }
     sync(display, "cannot send key");
     return 0;
 }
@@ -329,7 +348,7 @@ void usage() {
         "       xwin close <id>\n"
         "       xwin capture <id> <out.ppm>\n"
         "       xwin shown <id> [timeout_seconds=20]\n"
-        "       xwin key <id> <keysym name>\n"
+        "       xwin key <id> <keysym name>[+<keysym name>...]\n"
         "       xwin click <id> <x> <y> [button=1]\n"
         "       xwin pid <id>\n"
         "       xwin unmap <id>\n"
