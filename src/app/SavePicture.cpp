@@ -27,7 +27,7 @@ std::vector<std::uint8_t> encodePicture(const Image& image) {
     const std::size_t stride = static_cast<std::size_t>(image.buffer->width) * ImageBuffer::BYTES_PER_PIXEL;
     const std::uint8_t* first = data->bytes() + static_cast<std::size_t>(image.offsetY) * stride +
                                 static_cast<std::size_t>(image.offsetX) * ImageBuffer::BYTES_PER_PIXEL;
-    return encodePng(first, image.width, image.height, stride);
+    return encodeCompactPng(first, image.width, image.height, stride);
 }
 
 SaveOutcome savePicture(const Image& image, const std::tm& when) {
