@@ -21,7 +21,9 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "frame/desktop/DesktopFiles.h"
+#else
 #include <unistd.h>
 #endif
 
@@ -145,16 +147,22 @@ private:
     fs::path home_;
     std::optional<std::string> oldHome_;
 };
-#else
-// The user's Pictures folder itself: the test prefix's own under Wine.
-class SavePictureHome : public testing::Test {
-protected:
-    void SetUp() override {}
-    fs::path pictures;
-};
 #endif
 
 fs::path fromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+#ifdef _WIN32
+// The user's Pictures folder itself: the test prefix's own under Wine.
+class SavePictureHome : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        pictures = fromUtf8(desktopFiles::picturesFolder(why));
+        ASSERT_FALSE(pictures.empty()) << why;
+    }
+    fs::path pictures;
+};
+#endif
 
 TEST_F(SavePictureHome, WritesThePixelsAsShownThenANumberedSecondFile) {
     const auto maze = mazeWithPath(45, 29);
@@ -169,9 +177,7 @@ TEST_F(SavePictureHome, WritesThePixelsAsShownThenANumberedSecondFile) {
     EXPECT_EQ(firstPath.filename(), "carveLabyrinth-20010203-040506.png");
     EXPECT_EQ(secondPath.filename(), "carveLabyrinth-20010203-040506-2.png");
     EXPECT_EQ(firstPath.parent_path(), secondPath.parent_path());
-    if (!pictures.empty()) {
-        EXPECT_EQ(firstPath.parent_path(), pictures);
-    }
+    EXPECT_EQ(firstPath.parent_path(), pictures);
     for (const fs::path& path : {firstPath, secondPath}) {
         int width = 0, height = 0;
         EXPECT_EQ(decode(contentsOf(path), width, height), pixelsOf(*maze)) << path;

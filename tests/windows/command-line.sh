@@ -27,7 +27,7 @@ run --help
 [ "$status" -eq 0 ] || fail "--help: status $status"
 [ "$(head -n 1 "$work/out")" = "usage: carveLabyrinth [--help | --version]" ] || fail "--help: no usage line first"
 grep -q "^  Ctrl+S  *save the maze.*" "$work/out" || fail "--help: no Ctrl+S line"
-grep -q "the Pictures folder" "$work/out" || fail "--help: does not say where a picture goes"
+tr -s " \n" "  " <"$work/out" | grep -q "in the Pictures folder" || fail "--help: does not say where a picture goes"
 [ ! -s "$work/err" ] || fail "--help: output on stderr"
 
 run --version
