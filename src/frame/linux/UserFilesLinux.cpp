@@ -75,8 +75,14 @@ std::string picturesFolder(std::string& why) {
     if (isFolder(home)) {
         return home;
     }
-    why = home.empty() ? "no home folder: HOME is not set and the user has none"
-                       : "the home folder " + home + " is not a folder";
+    struct stat status {};
+    if (home.empty()) {
+        why = "no folder to save in: HOME is not set and the user has no home folder";
+    } else if (stat(home.c_str(), &status) != 0) {
+        why = "no folder to save in: the home folder " + home + ": " + std::strerror(errno);
+    } else {
+        why = "no folder to save in: the home folder " + home + " is not a folder";
+    }
     return {};
 }
 

@@ -138,6 +138,14 @@ TEST_F(PicturesFolderLinux, ReadsUserDirsFromAnAbsoluteXdgConfigHomeOnly) {
     }
 }
 
+TEST_F(PicturesFolderLinux, AHomeThatIsNotThereSaysSo) {
+    Variable homeVariable("HOME", (home / "gone").string());
+    Variable config("XDG_CONFIG_HOME", std::nullopt);
+    std::string why;
+    EXPECT_EQ(desktopFiles::picturesFolder(why), "");
+    EXPECT_EQ(why, "no folder to save in: the home folder " + (home / "gone").string() + ": No such file or directory");
+}
+
 TEST(CreateNewFileLinux, AWriteCutShortLeavesNoFileBehind) {
     const fs::path path = fs::temp_directory_path() / ("cut-short-" + std::to_string(getpid()) + ".png");
     fs::remove(path);
