@@ -18,7 +18,7 @@ set(CARVE_TEST_BACKENDS null)
 # (e2e), from its installed tree (install) and from its packages (packaging).
 set(CARVE_TEST_DIRS
   tools native/common native/scripted native/null native/null/linux native/sdl
-  frame image maze presentation app startup startup/linux
+  frame frame/desktop frame/linux image maze presentation app startup startup/linux
   e2e install packaging)
 
 macro(carve_prepare_tests)

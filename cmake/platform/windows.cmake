@@ -46,7 +46,7 @@ enable_language(RC)
 # own checks under Wine are in windows.
 set(CARVE_TEST_DIRS
   native/common native/scripted native/null native/win32
-  frame image maze presentation app startup
+  frame frame/desktop image maze presentation app startup
   windows)
 
 # No distribution package of GoogleTest targets MinGW; its sources do ship.

@@ -11,3 +11,10 @@
 // always give the same bytes. Throws std::invalid_argument for an empty or
 // oversized picture and std::bad_alloc when the encoder runs out of memory.
 std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int height, std::size_t stride);
+
+// The same pixels, read back byte for byte as encodePng's are, in fewer bytes
+// when the picture has few colours, as a maze does: with at most 256 an
+// indexed PNG (1, 2, 4 or 8 bits a pixel, the palette in the order the
+// colours first appear, their alpha in a transparency chunk when any is not
+// opaque); with more, encodePng's. Throws as encodePng does.
+std::vector<std::uint8_t> encodeCompactPng(const std::uint8_t* rgba, int width, int height, std::size_t stride);

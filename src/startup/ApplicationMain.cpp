@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "CommandLine.h"
 #include "Platform.h"
 #include "app/Main.h"
 #include "frame/Error.h"
@@ -47,8 +48,14 @@ void closeNativeApplication() noexcept {
 
 }  // namespace
 
-int runProgram() {
+int runProgram(const std::vector<std::string>& arguments) {
     prepareStandardStreams();
+    const CommandChoice choice = readCommandLine(arguments);
+    if (choice.action != CommandChoice::RUN) {
+        std::fputs(choice.text.c_str(), choice.action == CommandChoice::MISUSE ? stderr : stdout);
+        std::fflush(nullptr);
+        return choice.status;
+    }
     try {
         native::bindNativeOperations();
         ApplicationMain::main();

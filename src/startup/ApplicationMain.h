@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Preloader.h"
 #include "StartupConfig.h"
@@ -21,6 +23,7 @@ public:
     static int exitStatus;
 };
 
-// Everything from binding the native module to the end of the loop, inside the
-// top-level error handler. Returns the process exit status.
-int runProgram();
+// Everything from reading the command line (the arguments after the
+// program's name, UTF-8) and binding the native module to the end of the
+// loop, inside the top-level error handler. Returns the process exit status.
+int runProgram(const std::vector<std::string>& arguments = {});

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -45,6 +46,65 @@ TEST(PngEncoder, TheSamePixelsGiveTheSameBytes) {
     EXPECT_EQ(encodePng(pixels.data(), 64, 48, 64 * 4), encodePng(pixels.data(), 64, 48, 64 * 4));
 }
 
+// A picture of `colours` colours spread over width x height pixels in rows of
+// `stride` bytes, with bytes between the rows that must not be read.
+Bytes pictureOf(int colours, int width, int height, std::size_t stride, bool translucent) {
+    Bytes rgba(stride * static_cast<std::size_t>(height), 0xEE);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int colour = (x * 7 + y * 3) % colours;
+            std::uint8_t* pixel = rgba.data() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4;
+            pixel[0] = static_cast<std::uint8_t>(colour);
+            pixel[1] = static_cast<std::uint8_t>(colour * 31 >> 8);
+            pixel[2] = static_cast<std::uint8_t>(255 - colour);
+            pixel[3] = translucent ? static_cast<std::uint8_t>(colour * 17) : 255;
+        }
+    }
+    return rgba;
+}
+
+Bytes rowsOf(const Bytes& rgba, int width, int height, std::size_t stride) {
+    Bytes rows;
+    for (int y = 0; y < height; ++y) {
+        const auto start = rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride);
+        rows.insert(rows.end(), start, start + width * 4);
+    }
+    return rows;
+}
+
+TEST(CompactPng, ReadsBackAsTheSamePixelsWhateverTheColourCount) {
+    struct Case {
+        int colours, width, height;
+        bool translucent;
+        int colourType;  // 3: indexed; 6: RGBA
+    };
+    // Widths that leave a part-filled byte at the end of a row at each depth.
+    const Case cases[] = {
+        {1, 13, 5, false, 3},   {2, 13, 5, false, 3},   {3, 11, 7, false, 3},  {4, 9, 3, true, 3},
+        {5, 13, 9, false, 3},   {16, 17, 9, true, 3},   {17, 19, 20, false, 3}, {256, 64, 40, true, 3},
+        {257, 64, 40, false, 6}, {300, 64, 40, true, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.colours) + " colours, " + std::to_string(c.width) + " x " +
+                     std::to_string(c.height) + (c.translucent ? ", translucent" : ""));
+        const std::size_t stride = static_cast<std::size_t>(c.width) * 4 + 8;
+        const Bytes source = pictureOf(c.colours, c.width, c.height, stride, c.translucent);
+        const Bytes png = encodeCompactPng(source.data(), c.width, c.height, stride);
+        ASSERT_GT(png.size(), 26u);
+        EXPECT_EQ(png[25], c.colourType);
+        int width = 0, height = 0;
+        EXPECT_EQ(decode(png, width, height), rowsOf(source, c.width, c.height, stride));
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+}
+
+TEST(CompactPng, IsSmallerThanTheRgbaFileForAPictureOfFewColours) {
+    const Bytes source = pictureOf(3, 200, 150, 200 * 4, false);
+    EXPECT_LT(encodeCompactPng(source.data(), 200, 150, 200 * 4).size() * 2,
+              encodePng(source.data(), 200, 150, 200 * 4).size());
+}
+
 TEST(PngEncoder, RefusesPicturesItCannotWrite) {
     const Bytes pixels(16, 0);
     struct Case {
@@ -53,6 +113,8 @@ TEST(PngEncoder, RefusesPicturesItCannotWrite) {
     };
     for (const Case& c : {Case{0, 1, 4}, Case{1, 0, 4}, Case{-1, 1, 4}, Case{2, 1, 4}, Case{1 << 16, 1 << 16, 1u << 18}}) {
         EXPECT_THROW(encodePng(pixels.data(), c.width, c.height, c.stride), std::invalid_argument)
+            << c.width << " x " << c.height << ", rows " << c.stride << " bytes apart";
+        EXPECT_THROW(encodeCompactPng(pixels.data(), c.width, c.height, c.stride), std::invalid_argument)
             << c.width << " x " << c.height << ", rows " << c.stride << " bytes apart";
     }
 }

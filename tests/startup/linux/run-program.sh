@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a copy of the program against the scripted native module and checks how
-# it ends. Usage: run-program.sh <scripted-bin dir> <case>
+# it ends. Usage: run-program.sh <scripted-bin dir> <case> <project version>
 set -u
 bin=$1
 case_name=$2
+version=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # No display: the error box fails at once instead of waiting for a click.
@@ -69,6 +70,32 @@ case "$case_name" in
     status=$?
     [ ! -e "$work/marker" ] || fail "a planted module loaded before the one on an absolute entry"
     expect_status 7
+    ;;
+  help | version)
+    # Printed before anything starts: the module is never opened.
+    SCRIPTED_NATIVE_LOG="$work/log" "$bin/carveLabyrinth" "--$case_name" >"$work/out" 2>"$work/err"
+    status=$?
+    expect_status 0
+    [ ! -s "$work/err" ] || fail "unexpected output on stderr"
+    [ ! -s "$work/log" ] || fail "the native module was used"
+    if [ "$case_name" = version ]; then
+      [ "$(cat "$work/out")" = "carveLabyrinth $version" ] || fail "version printed: $(cat "$work/out")"
+    else
+      expect_line "$work/out" "usage: carveLabyrinth [--help | --version]"
+      grep -q "^  Ctrl+S  *save the maze" "$work/out" || fail "no Ctrl+S line in the help"
+    fi
+    ;;
+  misuse)
+    for argument in --bogus -h "--help --version"; do
+      # shellcheck disable=SC2086 # the last one is two arguments
+      SCRIPTED_NATIVE_LOG="$work/log" "$bin/carveLabyrinth" $argument >"$work/out" 2>"$work/err"
+      status=$?
+      expect_status 2
+      [ ! -s "$work/out" ] || fail "'$argument': output on stdout"
+      [ ! -s "$work/log" ] || fail "'$argument': the native module was used"
+      [ "$(tail -n 1 "$work/err")" = "usage: carveLabyrinth [--help | --version]" ] ||
+        fail "'$argument': no usage line last on stderr"
+    done
     ;;
   *) fail "unknown case" ;;
 esac
