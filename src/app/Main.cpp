@@ -7,6 +7,7 @@
 #include "frame/DOMRenderContext.h"
 #include "frame/StringTools.h"
 #include "frame/Window.h"
+#include "app/SavePicture.h"
 #include "presentation/OpenglRender.h"
 
 namespace {
@@ -100,7 +101,7 @@ void Main::onRenderContextRestored(RenderContext& context) {
     }
 }
 
-void Main::saveMaze(const Image&) {}
+void Main::saveMaze(const Image& image) { saveAndReport(image); }
 
 void Main::onKeyDown(int keyCode, int modifier) { perform(actionForKey(keyCode, modifier)); }
 

@@ -36,8 +36,8 @@ public:
     void onTouchMove(double x, double y, int id) override;
     void onTouchEnd(double x, double y, int id) override;
 
-    // Where the maze goes to be saved, as shown at 1× (with the way through
-    // when it is shown): the image itself. Does nothing until saving exists.
+    // Saves the maze as shown at 1× (with the way through when it is shown)
+    // as a PNG where the user's pictures go, and says where or why not.
     virtual void saveMaze(const Image& image);
 
     bool carving() const { return carve && !carve->done(); }

@@ -15,7 +15,8 @@
 #                 maze is half made), unlike the first; P draws
 #                 the way through over it, P again gives the maze back exactly;
 #                 a wheel notch at (201, 151) shows it at 2x with the pixel
-#                 under the pointer kept there; Home shows it at 1x again
+#                 under the pointer kept there; Home shows it at 1x again;
+#                 Ctrl+S writes one PNG into $HOME/Pictures, equal to the screen
 #   error-box     a shader that does not compile (scripted module) shows the
 #                 "Error" box; dismissing it ends the process with status 1
 #   error-stderr  the same with no display: the text on stderr, status 1
@@ -146,6 +147,10 @@ case "$case_name" in
     echo "900x700: $last"
     ;;
   answers-user)
+    # A home of its own, whose pictures folder is where Ctrl+S saves.
+    export HOME=$work/home
+    unset XDG_CONFIG_HOME
+    mkdir -p "$HOME/Pictures"
     run_maze "$work/first.ppm"
     echo "800x600: $last"
 
@@ -181,6 +186,22 @@ case "$case_name" in
     "$tools/xwin" key "$window" Home || fail "could not press Home"
     capture_until "$work/home.ppm" same_as_second
     echo "Home: $last"
+
+    # Ctrl+S: one PNG in the pictures folder, pixel for pixel the maze on screen.
+    "$tools/xwin" key "$window" Control_L+s || fail "could not press Ctrl+S"
+    deadline=$((SECONDS + 15))
+    until grep -q '^Saved ' "$work/out"; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "nothing said it was saved"
+      sleep 0.1
+    done
+    saved=("$HOME"/Pictures/*)
+    [ "${#saved[@]}" -eq 1 ] && [ -f "${saved[0]}" ] || fail "the pictures folder holds: ${saved[*]}"
+    [[ "$(basename "${saved[0]}")" =~ ^carveLabyrinth-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "saved as ${saved[0]}"
+    [ "$(cat "$work/out")" = "Saved ${saved[0]}" ] || fail "said: $(cat "$work/out")"
+    convert "${saved[0]}" "$work/saved.ppm" || fail "the saved file is no picture"
+    "$tools/mazecheck" --compare "$work/home.ppm" "$work/saved.ppm" 800 600 >/dev/null ||
+      fail "the saved picture is not the maze on screen"
+    echo "Ctrl+S: ${saved[0]#"$HOME"/} is the maze on screen"
     ;;
   runs-differ)
     for run in 1 2; do
