@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "app/SavePicture.h"
 #include "frame/CanvasRenderContext.h"
 #include "frame/DOMRenderContext.h"
 #include "frame/StringTools.h"
 #include "frame/Window.h"
-#include "app/SavePicture.h"
 #include "presentation/OpenglRender.h"
 
 namespace {
