@@ -18,10 +18,21 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Ends the program's wait for an event, if it waits (see the page's turn in
-  // the program): a browser event came, or a frame was asked for.
+  // Ends the program's wait for an event (see the page's turn in the
+  // program): a browser event came, or a frame was asked for. One that comes
+  // while the program runs, after its update took the pending events, ends
+  // its next wait at once.
   carve_wake_up: function() {
-    if (Module['carveWakeUp']) Module['carveWakeUp']();
+    if (Module['carveWakeUp']) {
+      Module['carveWakeUp']();
+    } else {
+      Module['carveWoken'] = true;
+    }
+  },
+
+  // The update took every pending event: what woke the page before is seen.
+  carve_wake_taken: function() {
+    Module['carveWoken'] = false;
   },
 
   // OpenAL's audio context starts suspended until a key, click or touch asks it
