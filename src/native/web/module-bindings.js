@@ -35,6 +35,38 @@ mergeInto(LibraryManager.library, {
     Module['carveWoken'] = false;
   },
 
+  // Emscripten's OpenAL gives each context a timer that tops up its sources'
+  // queued audio forty times a second, whether anything plays or not: a page
+  // showing a still picture would wake for it all the time. Here the timer
+  // runs only while a source of its context plays; the first tick that finds
+  // none playing stops it, and a source set playing starts it again.
+  carve_audio_timer_while_playing__deps: ['$AL'],
+  carve_audio_timer_while_playing: function(contextId) {
+    if (!AL.carveTimerWhilePlaying) {
+      AL.carveTimerWhilePlaying = true;
+      var PLAYING = 0x1012;
+      var schedule = AL.scheduleContextAudio;
+      AL.scheduleContextAudio = function(ctx) {
+        schedule(ctx);
+        var playing = Object.keys(ctx.sources).some(function(id) { return ctx.sources[id].state === PLAYING; });
+        if (!playing && ctx.interval) {
+          clearInterval(ctx.interval);
+          ctx.interval = null;
+        }
+      };
+      var setSourceState = AL.setSourceState;
+      AL.setSourceState = function(src, state) {
+        setSourceState(src, state);
+        var ctx = src && src.context;
+        if (ctx && src.state === PLAYING && !ctx.interval && !AL.paused && AL.contexts[ctx.id] === ctx) {
+          ctx.interval = setInterval(function() { AL.scheduleContextAudio(ctx); }, AL.QUEUE_INTERVAL);
+        }
+      };
+    }
+    var context = AL.contexts[contextId];
+    if (context) AL.scheduleContextAudio(context);
+  },
+
   // OpenAL's audio context starts suspended until a key, click or touch asks it
   // to resume. A browser may keep it suspended (one with no audio device does),
   // and rejects what is still pending when the page goes, so each request's
