@@ -5,9 +5,11 @@
 //   - the first maze frame: the page's 'first-frame' performance mark, in ms
 //     from navigation start (WebGL marks its first buffer swap, the 2D canvas
 //     and the element the end of their first frame's drawing);
-//   - the idle main thread: Chromium's TaskDuration and ScriptDuration
-//     (Performance.getMetrics) over `idle` seconds once the maze is shown,
-//     in ms per second.
+//   - the idle page over `idle` seconds once the maze is shown, per second:
+//     Chromium's main-thread TaskDuration and ScriptDuration
+//     (Performance.getMetrics) in ms, the animation-frame callbacks the
+//     page was given, and its calls on WebGL and 2D contexts (every method,
+//     counted from before the page's own scripts run).
 // Then the carve into a CANVAS image against a DATA one (carve_kinds), in the
 // browser and in node. Prints min / median / max.
 //
@@ -64,10 +66,36 @@ function summary(values) {
   return `min=${sorted[0].toFixed(1)} median=${median.toFixed(1)} max=${sorted[n - 1].toFixed(1)}`;
 }
 
-async function metrics(session) {
+// Counts, in the page from before its own scripts run, the animation-frame
+// callbacks it is given and every call it makes on a WebGL or 2D context.
+function countPageWork() {
+  const counts = {animationFrames: 0, glCalls: 0, canvasCalls: 0};
+  window.carveIdleCounts = counts;
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((time) => {
+    counts.animationFrames++;
+    callback(time);
+  });
+  const wrapAll = (prototype, tally) => {
+    for (const name of Object.getOwnPropertyNames(prototype)) {
+      const original = Object.getOwnPropertyDescriptor(prototype, name).value;
+      if (name === 'constructor' || typeof original !== 'function') continue;
+      prototype[name] = function (...args) {
+        counts[tally]++;
+        return original.apply(this, args);
+      };
+    }
+  };
+  wrapAll(WebGLRenderingContext.prototype, 'glCalls');
+  if (window.WebGL2RenderingContext) wrapAll(WebGL2RenderingContext.prototype, 'glCalls');
+  wrapAll(CanvasRenderingContext2D.prototype, 'canvasCalls');
+}
+
+async function metrics(session, page) {
   const {metrics: list} = await session.send('Performance.getMetrics');
   const value = (name) => list.find((metric) => metric.name === name).value;
-  return {task: value('TaskDuration'), script: value('ScriptDuration')};
+  const counts = await page.evaluate(() => ({...window.carveIdleCounts}));
+  return {task: value('TaskDuration'), script: value('ScriptDuration'), ...counts};
 }
 
 // One load: the first-frame mark, then the main thread's work while idle.
@@ -77,6 +105,7 @@ async function measureLoad(browser, url) {
     const page = await context.newPage();
     await page.setViewport({width: 1000, height: 700, deviceScaleFactor: 1});
     await page.setCacheEnabled(false);
+    await page.evaluateOnNewDocument(countPageWork);
     await page.goto(url);
     const firstFrame = await page.waitForFunction(
       () => performance.getEntriesByName('first-frame').map((entry) => entry.startTime)[0],
@@ -85,13 +114,17 @@ async function measureLoad(browser, url) {
     const session = await page.createCDPSession();
     await session.send('Performance.enable', {timeDomain: 'threadTicks'});
     await sleep(1000);
-    const before = await metrics(session);
+    const before = await metrics(session, page);
     await sleep(IDLE_S * 1000);
-    const after = await metrics(session);
+    const after = await metrics(session, page);
+    const perSecond = (name) => (after[name] - before[name]) / IDLE_S;
     return {
       firstFrameMs,
-      taskMsPerS: ((after.task - before.task) * 1000) / IDLE_S,
-      scriptMsPerS: ((after.script - before.script) * 1000) / IDLE_S,
+      taskMsPerS: perSecond('task') * 1000,
+      scriptMsPerS: perSecond('script') * 1000,
+      framesPerS: perSecond('animationFrames'),
+      glPerS: perSecond('glCalls'),
+      canvasPerS: perSecond('canvasCalls'),
     };
   } finally {
     await context.close();
@@ -115,7 +148,9 @@ async function measureLoad(browser, url) {
         const result = await measureLoad(browser, url(`bin/carveLabyrinth.html${query}`));
         results[name].push(result);
         console.log(`load ${load + 1} ${name}: first frame ${result.firstFrameMs.toFixed(1)} ms, idle task ` +
-          `${result.taskMsPerS.toFixed(2)} ms/s, script ${result.scriptMsPerS.toFixed(2)} ms/s`);
+          `${result.taskMsPerS.toFixed(2)} ms/s, script ${result.scriptMsPerS.toFixed(2)} ms/s, ` +
+          `${result.framesPerS.toFixed(1)} animation frames/s, ${result.glPerS.toFixed(1)} WebGL calls/s, ` +
+          `${result.canvasPerS.toFixed(1)} 2D calls/s`);
       }
     }
     console.log(`\nover ${LOADS} loads each (viewport 1000 x 700, one device pixel per CSS pixel):`);
@@ -124,6 +159,8 @@ async function measureLoad(browser, url) {
       console.log(`${name.padEnd(6)} first frame ms: ${summary(list.map((r) => r.firstFrameMs))}`);
       console.log(`${name.padEnd(6)} idle main-thread task ms/s: ${summary(list.map((r) => r.taskMsPerS))}; ` +
         `script ms/s: ${summary(list.map((r) => r.scriptMsPerS))}`);
+      console.log(`${name.padEnd(6)} idle animation frames/s: ${summary(list.map((r) => r.framesPerS))}; ` +
+        `WebGL calls/s: ${summary(list.map((r) => r.glPerS))}; 2D calls/s: ${summary(list.map((r) => r.canvasPerS))}`);
     }
 
     console.log('');

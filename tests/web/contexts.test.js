@@ -1,10 +1,14 @@
 // carveLabyrinth's page drawing without WebGL: on the page canvas in 2D
 // (`?context=canvas`, and wherever the browser gives no WebGL) and into a page
-// element laid over the canvas (`?context=dom`).
+// element laid over the canvas (`?context=dom`); and what the still page
+// costs with each kind of context, WebGL's too.
 'use strict';
 
 const path = require('node:path');
-const {assert, launch, mazecheck, newPage, runCases, screenshotPpm, sleep, waitFor, waitForMaze} = require('./harness');
+const {
+  assert, callsBetween, countPageWork, launch, mainThreadClock, mazecheck, newPage, pageWork, runCases, screenshotPpm,
+  sleep, waitFor, waitForMaze,
+} = require('./harness');
 
 const MAZE = {width: 800, height: 600};
 // Larger than the window, so the screenshot shows the page around the canvas.
@@ -15,29 +19,9 @@ const NO_WEBGL_LINE = /^WebGL is not available \(.+\); drawing on a 2D canvas in
 const pageUrl = (server, context) => server.url(context ? `carveLabyrinth.html?context=${context}` : 'carveLabyrinth.html');
 const pageErrors = (page) => page.lines.filter((line) => line.startsWith('pageerror: '));
 
-// Counts, from before the page's own scripts run, the animation frames and
-// every drawing call on any 2D context or WebGL context of the page.
-function countDrawing() {
-  window.carveCounts = {animationFrames: 0, draws: 0};
-  const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) =>
-    request((time) => {
-      window.carveCounts.animationFrames++;
-      callback(time);
-    });
-  const wrap = (prototype, names) => {
-    for (const name of names) {
-      const original = prototype[name];
-      prototype[name] = function (...args) {
-        window.carveCounts.draws++;
-        return original.apply(this, args);
-      };
-    }
-  };
-  wrap(CanvasRenderingContext2D.prototype, ['fillRect', 'drawImage', 'putImageData', 'clearRect']);
-  wrap(WebGLRenderingContext.prototype, ['drawArrays', 'drawElements', 'clear']);
-}
-const counts = (page) => page.evaluate(() => ({...window.carveCounts}));
+// What a still page may cost over IDLE_S seconds once its maze is shown.
+const IDLE_S = 3;
+const IDLE_LIMITS = {animationFramesPerS: 3, mainThreadMsPerS: 5};
 
 // What the page is made of: the page canvas's buffer, whether it took a 2D
 // context, and the element laid over it with its children.
@@ -62,7 +46,7 @@ function pageParts(page) {
 async function openPage(browser, server, context, ratio = 1) {
   const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
   await page.setViewport({...VIEWPORT, deviceScaleFactor: ratio});
-  await page.evaluateOnNewDocument(countDrawing);
+  await page.evaluateOnNewDocument(countPageWork);
   await page.goto(pageUrl(server, context));
   return page;
 }
@@ -95,8 +79,10 @@ for (const context of CONTEXTS) {
   };
 
   // The window follows the viewport and the maze keeps its place: on a 2D
-  // canvas, which the resize clears, the context draws its picture again. A
-  // resize event that leaves the size as it is must not clear it either.
+  // canvas, which the resize clears, the context draws its picture again
+  // before the browser can show the cleared one, with no animation frame
+  // asked for. A resize event that leaves the size as it is must not clear
+  // it either, nor draw anything.
   cases[`${context}-maze-stays-when-viewport-grows`] = async ({browser, serve, toolsDir, work}) => {
     const server = await serve();
     const page = await openPage(browser, server, context);
@@ -106,14 +92,31 @@ for (const context of CONTEXTS) {
       return mazecheck(toolsDir, [file, String(MAZE.width), String(MAZE.height)]).ok &&
         mazecheck(toolsDir, ['--compare', before, file, String(MAZE.width), String(MAZE.height)]).ok;
     };
+    const shown = await pageWork(page);
     await page.setViewport({width: 1200, height: 900, deviceScaleFactor: 1});
     await waitFor('the canvas to fill the viewport', () =>
       page.$eval('canvas', (c) => c.width === 1200 && c.height === 900));
+    const grown = await waitFor('the resize event\'s record', async () => {
+      const work = await pageWork(page);
+      return work.resizes.length > shown.resizes.length && work;
+    });
+    const redraws = grown.resizes.slice(shown.resizes.length).map((resize) => resize.canvas2d);
+    if (context === 'canvas') {
+      assert.deepEqual(redraws.filter((calls) => calls.drawImage === 1), [redraws[0]],
+        `the maze drawn again as the first resize event's task ends: ${JSON.stringify(redraws)}`);
+    } else {
+      assert.deepEqual(redraws.filter((calls) => Object.keys(calls).length > 0), [], 'the page canvas is not drawn on');
+    }
+    assert.equal(grown.animationFrames, shown.animationFrames, 'animation frames for the resize');
     await waitFor('the same maze over black at the new size', () => sameMaze(path.join(work, 'grown.ppm')), 60000, 500);
 
-    const frames = (await counts(page)).animationFrames;
+    const settled = await pageWork(page);
     await page.evaluate(() => window.dispatchEvent(new Event('resize')));
-    await waitFor('two frames after the resize event', async () => (await counts(page)).animationFrames > frames + 2);
+    const same = await waitFor('the same-size resize event\'s record', async () => {
+      const work = await pageWork(page);
+      return work.resizes.length > settled.resizes.length && work;
+    });
+    assert.deepEqual(callsBetween(settled, same), {}, 'calls for a resize event at the same size');
     assert.ok(await sameMaze(path.join(work, 'same-size.ppm')), 'the maze after a resize event at the same size');
     assert.deepEqual(pageErrors(page), [], 'uncaught exceptions');
   };
@@ -132,21 +135,31 @@ for (const context of CONTEXTS) {
 }
 
 Object.assign(cases, {
-  // Once the maze is shown, frames go on but draw nothing more: no 2D or
-  // WebGL call, while WebGL draws on every frame.
-  'idle-canvas-and-dom-draw-nothing': async ({browser, serve, toolsDir, work}) => {
+  // Once the maze is shown, the still page costs nothing, whatever draws it:
+  // no WebGL or 2D call at all, no timer, hardly an animation frame and,
+  // where Chromium counts it, hardly any main-thread time. The counting
+  // itself sees the first frame's drawing.
+  'idle-page-costs-nothing': async ({browser, serve, toolsDir, work}) => {
     const server = await serve();
-    for (const context of [...CONTEXTS, null]) {
+    for (const context of [null, ...CONTEXTS]) {
+      const name = context || 'webgl';
       const page = await openPage(browser, server, context);
-      await waitForMaze(page, toolsDir, path.join(work, `${context}.ppm`), MAZE.width, MAZE.height);
-      const shown = await counts(page);
-      await sleep(2000);
-      const idle = await counts(page);
-      assert.ok(idle.animationFrames > shown.animationFrames + 10, `${context}: frames go on (${JSON.stringify(idle)})`);
-      if (context) {
-        assert.equal(idle.draws, shown.draws, `${context}: drawing calls while idle`);
-      } else {
-        assert.ok(idle.draws > shown.draws, 'WebGL draws every frame, which the counting must see');
+      await waitForMaze(page, toolsDir, path.join(work, `${name}.ppm`), MAZE.width, MAZE.height);
+      const clock = await mainThreadClock(page);
+      const shown = await pageWork(page);
+      const shownMs = await clock();
+      await sleep(IDLE_S * 1000);
+      const idle = await pageWork(page);
+      const idleMs = await clock();
+      assert.ok(shown.glCalls + shown.canvas2dCalls > 0, `${name}: the first frame's calls counted`);
+      assert.deepEqual(callsBetween(shown, idle), {}, `${name}: WebGL and 2D calls while idle`);
+      assert.equal(idle.timers, shown.timers, `${name}: timer callbacks while idle`);
+      const frames = (idle.animationFrames - shown.animationFrames) / IDLE_S;
+      assert.ok(frames <= IDLE_LIMITS.animationFramesPerS, `${name}: ${frames} animation frames a second while idle`);
+      if (idleMs !== null) {
+        const taskMs = (idleMs - shownMs) / IDLE_S;
+        assert.ok(taskMs <= IDLE_LIMITS.mainThreadMsPerS, `${name}: ${taskMs.toFixed(2)} ms a second of main-thread tasks while idle`);
+        console.log(`${name}: idle main thread ${taskMs.toFixed(2)} ms/s, ${frames} animation frames/s`);
       }
       await page.close();
     }

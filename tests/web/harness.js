@@ -163,6 +163,100 @@ async function waitFor(what, condition, timeoutMs = 60000, intervalMs = 200) {
   }
 }
 
+// Installed before the page's own scripts run (page.evaluateOnNewDocument):
+// counts the animation-frame callbacks the browser makes, the timer callbacks
+// (setTimeout, setInterval) it runs, and every call the page makes on a WebGL
+// or 2D context, by method name. For each resize event it keeps the calls
+// made from the event until the page's next task or animation frame,
+// whichever comes first: what is drawn before the browser can show the
+// resized canvas. Read with pageWork.
+function countPageWork() {
+  const counts = {animationFrames: 0, timers: 0, gl: {}, canvas2d: {}, resizes: []};
+  window.carveCounts = counts;
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) =>
+    request((time) => {
+      counts.animationFrames++;
+      callback(time);
+    });
+  const setTimer = {setTimeout: window.setTimeout.bind(window), setInterval: window.setInterval.bind(window)};
+  for (const [name, set] of Object.entries(setTimer)) {
+    window[name] = (callback, ...rest) => set(typeof callback !== 'function' ? callback : (...args) => {
+      counts.timers++;
+      callback(...args);
+    }, ...rest);
+  }
+  const countCalls = (prototype, tally) => {
+    for (const name of Object.getOwnPropertyNames(prototype)) {
+      const original = Object.getOwnPropertyDescriptor(prototype, name).value;
+      if (name === 'constructor' || typeof original !== 'function') {
+        continue;
+      }
+      prototype[name] = function (...args) {
+        tally[name] = (tally[name] || 0) + 1;
+        return original.apply(this, args);
+      };
+    }
+  };
+  countCalls(WebGLRenderingContext.prototype, counts.gl);
+  if (window.WebGL2RenderingContext) {
+    countCalls(WebGL2RenderingContext.prototype, counts.gl);
+  }
+  countCalls(CanvasRenderingContext2D.prototype, counts.canvas2d);
+  const since = (before, now) => Object.fromEntries(
+    Object.entries(now).filter(([name, count]) => count !== (before[name] || 0))
+      .map(([name, count]) => [name, count - (before[name] || 0)]));
+  // Capturing, and added before the page's listeners: it runs first.
+  window.addEventListener('resize', () => {
+    const before = {gl: {...counts.gl}, canvas2d: {...counts.canvas2d}};
+    let taken = false;
+    const take = () => {
+      if (!taken) {
+        taken = true;
+        counts.resizes.push({gl: since(before.gl, counts.gl), canvas2d: since(before.canvas2d, counts.canvas2d)});
+      }
+    };
+    setTimer.setTimeout(take, 0);
+    request(take);
+  }, true);
+}
+
+// What countPageWork counted in the page so far, with the calls' totals.
+async function pageWork(page) {
+  const counts = await page.evaluate(() => JSON.parse(JSON.stringify(window.carveCounts)));
+  const total = (tally) => Object.values(tally).reduce((sum, count) => sum + count, 0);
+  return {...counts, glCalls: total(counts.gl), canvas2dCalls: total(counts.canvas2d)};
+}
+
+// The WebGL and 2D calls made between two readings of pageWork, by name; {}
+// when there were none.
+function callsBetween(before, after) {
+  const calls = {};
+  for (const kind of ['gl', 'canvas2d']) {
+    for (const [name, count] of Object.entries(after[kind])) {
+      if (count !== (before[kind][name] || 0)) {
+        calls[name] = count - (before[kind][name] || 0);
+      }
+    }
+  }
+  return calls;
+}
+
+// The page's main-thread task time so far in ms, as Chromium counts it
+// (Performance.getMetrics' TaskDuration, the thread's own time); a function
+// giving null in Firefox, which has no such count.
+async function mainThreadClock(page) {
+  if (BROWSER === 'firefox') {
+    return async () => null;
+  }
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable', {timeDomain: 'threadTicks'});
+  return async () => {
+    const {metrics} = await session.send('Performance.getMetrics');
+    return metrics.find((metric) => metric.name === 'TaskDuration').value * 1000;
+  };
+}
+
 function temporaryDirectory() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'carve-web-'));
   process.on('exit', () => fs.rmSync(dir, {recursive: true, force: true}));
@@ -259,5 +353,6 @@ function runCases(cases) {
 }
 
 module.exports = {
-  assert, launch, mazecheck, newPage, pageReports, runCases, screenshotPpm, sleep, waitFor, waitForMaze,
+  assert, callsBetween, countPageWork, launch, mainThreadClock, mazecheck, newPage, pageReports, pageWork, runCases,
+  screenshotPpm, sleep, waitFor, waitForMaze,
 };

@@ -4,37 +4,24 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
-const {assert, mazecheck, newPage, runCases, screenshotPpm, sleep, waitFor, waitForMaze} = require('./harness');
+const {
+  assert, callsBetween, countPageWork, mazecheck, newPage, pageWork, runCases, screenshotPpm, sleep, waitFor, waitForMaze,
+} = require('./harness');
 
 const PAGE = 'carveLabyrinth.html';
 const MAZE = {width: 800, height: 600};
 // Larger than the window, so the screenshot shows the page around the canvas.
 const VIEWPORT = {width: 1000, height: 700};
 
-// Counts, from before the page's own scripts run, the animation-frame
-// callbacks the browser makes and the draw calls the program makes (a frame
-// of the program draws the maze once).
-function countFrames() {
-  window.carveCounts = {animationFrames: 0, draws: 0};
-  const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) =>
-    request((time) => {
-      window.carveCounts.animationFrames++;
-      callback(time);
-    });
-  for (const name of ['drawArrays', 'drawElements']) {
-    const draw = WebGLRenderingContext.prototype[name];
-    WebGLRenderingContext.prototype[name] = function (...args) {
-      window.carveCounts.draws++;
-      return draw.apply(this, args);
-    };
-  }
-}
-
 // Exceptions nothing on the page caught.
 const pageErrors = (page) => page.lines.filter((line) => line.startsWith('pageerror: '));
 
-const counts = (page) => page.evaluate(() => ({...window.carveCounts}));
+// The frames the program drew so far (each draws the maze once) and the
+// animation-frame callbacks the browser made, from countPageWork's counts.
+const counts = async (page) => {
+  const work = await pageWork(page);
+  return {animationFrames: work.animationFrames, draws: work.gl.drawArrays || 0};
+};
 const visibility = (page) => page.evaluate(() => document.visibilityState);
 
 // The error dialog's caption and text once it is open on the page (or frame).
@@ -80,15 +67,27 @@ runCases({
   },
 
   // A resizable window follows the viewport; the maze keeps its place and
-  // size and the grown part is black.
+  // size and the grown part is black. The canvas the resize clears is drawn
+  // again, once, before the browser can show it cleared: as the resize
+  // event's task ends, with no animation frame asked for.
   'maze-stays-when-viewport-grows': async ({browser, serve, toolsDir, work}) => {
     const server = await serve();
     const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
+    await page.evaluateOnNewDocument(countPageWork);
     await page.goto(server.url(PAGE));
     const before = await waitForMaze(page, toolsDir, path.join(work, 'before.ppm'), MAZE.width, MAZE.height);
+    const shown = await pageWork(page);
     await page.setViewport({width: 1200, height: 900, deviceScaleFactor: 1});
     await waitFor('the canvas to fill the viewport', () =>
       page.$eval('canvas', (c) => c.width === 1200 && c.height === 900));
+    const grown = await waitFor('the resize event\'s record', async () => {
+      const work = await pageWork(page);
+      return work.resizes.length > shown.resizes.length && work;
+    });
+    const frames = grown.resizes.slice(shown.resizes.length).map((resize) => resize.gl.drawArrays || 0);
+    assert.deepEqual(frames, [1, ...frames.slice(1).fill(0)], 'the maze drawn in the first resize event\'s task only');
+    assert.equal(grown.animationFrames, shown.animationFrames, 'animation frames for the resize');
+    assert.equal(callsBetween(shown, grown).drawArrays, 1, 'frames drawn for the resize');
     const after = path.join(work, 'after.ppm');
     await waitFor('the same maze over black at the new size', async () => {
       await screenshotPpm(page, after);
@@ -110,42 +109,44 @@ runCases({
     assert.ok(!same.ok, `two loads showed the same maze: ${same.summary}`);
   },
 
-  // A page another tab covers is hidden: the program draws no frame until it
-  // is shown again.
+  // A page another tab covers is hidden: the program draws nothing and asks
+  // for no animation frame until it is shown again, and then draws the one
+  // frame the page needs, still with no animation frame asked for.
   'no-frames-while-hidden': async ({browser, serve, toolsDir, work}) => {
     const server = await serve();
     const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
-    await page.evaluateOnNewDocument(countFrames);
+    await page.evaluateOnNewDocument(countPageWork);
     await page.goto(server.url(PAGE));
     await waitForMaze(page, toolsDir, path.join(work, 'page.ppm'), MAZE.width, MAZE.height);
-    const visibleDraws = (await counts(page)).draws;
-    await waitFor('frames while visible', async () => (await counts(page)).draws > visibleDraws + 2);
 
     const other = await browser.newPage();
     await other.bringToFront();
     await waitFor('the page to be hidden', async () => (await visibility(page)) === 'hidden');
-    // A frame already on its way when the page was hidden may still come.
-    await sleep(1000);
-    const hidden = await counts(page);
+    const hidden = await pageWork(page);
     await sleep(3000);
-    assert.deepEqual(await counts(page), hidden, 'frames while hidden');
+    const stillHidden = await pageWork(page);
+    assert.deepEqual(callsBetween(hidden, stillHidden), {}, 'WebGL calls while hidden');
+    assert.equal(stillHidden.animationFrames, hidden.animationFrames, 'animation frames while hidden');
 
     await other.close();
     await page.bringToFront();
     await waitFor('the page to be visible', async () => (await visibility(page)) === 'visible');
-    await waitFor('frames to resume', async () => (await counts(page)).draws > hidden.draws + 2);
+    await waitFor('the frame for the shown page', async () => (await counts(page)).draws > hidden.gl.drawArrays);
+    await sleep(1000);
+    const shown = await counts(page);
+    assert.equal(shown.draws, hidden.gl.drawArrays + 1, 'frames drawn for the shown page');
+    assert.equal(shown.animationFrames, hidden.animationFrames, 'animation frames for the shown page');
   },
 
   // A GPU reset, as the browser's WEBGL_lose_context plays it: no frame runs
-  // while the context is lost, and with the context back the same maze shows.
+  // while the context is lost, and with the context back one frame shows the
+  // same maze.
   'same-maze-after-context-loss': async ({browser, serve, toolsDir, work}) => {
     const server = await serve();
     const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
-    await page.evaluateOnNewDocument(countFrames);
+    await page.evaluateOnNewDocument(countPageWork);
     await page.goto(server.url(PAGE));
     const before = await waitForMaze(page, toolsDir, path.join(work, 'before.ppm'), MAZE.width, MAZE.height);
-    const drawn = (await counts(page)).draws;
-    await waitFor('frames before the loss', async () => (await counts(page)).draws > drawn + 2);
 
     await page.evaluate(() => new Promise((resolve) => {
       const canvas = document.getElementById('canvas');
@@ -160,7 +161,9 @@ runCases({
     assert.equal((await counts(page)).draws, lost.draws, 'draws while the context is lost');
 
     await page.evaluate(() => window.carveLoseContext.restoreContext());
-    await waitFor('frames to resume', async () => (await counts(page)).draws > lost.draws + 2, 30000);
+    await waitFor('the frame for the restored context', async () => (await counts(page)).draws > lost.draws, 30000);
+    await sleep(1000);
+    assert.equal((await counts(page)).draws, lost.draws + 1, 'frames drawn for the restored context');
     const after = await waitForMaze(page, toolsDir, path.join(work, 'after.ppm'), MAZE.width, MAZE.height);
     const same = mazecheck(toolsDir, ['--compare', before, after, String(MAZE.width), String(MAZE.height)]);
     assert.ok(same.ok, `another picture after the context came back: ${same.summary}`);
@@ -176,7 +179,7 @@ runCases({
     fs.cpSync(binDir, root, {recursive: true, filter: (file) => path.basename(file) !== 'nativelayer.wasm'});
     const server = await serve(root);
     const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
-    await page.evaluateOnNewDocument(countFrames);
+    await page.evaluateOnNewDocument(countPageWork);
     await page.goto(server.url(PAGE));
     await expectFatalError(page, 'Could not load module nativelayer.wasm');
   },
@@ -211,7 +214,7 @@ runCases({
   'shader-error-shows-error': async ({browser, serve}) => {
     const server = await serve();
     const page = await newPage(browser, VIEWPORT.width, VIEWPORT.height);
-    await page.evaluateOnNewDocument(countFrames);
+    await page.evaluateOnNewDocument(countPageWork);
     await page.evaluateOnNewDocument(() => {
       const shaderSource = WebGLRenderingContext.prototype.shaderSource;
       WebGLRenderingContext.prototype.shaderSource = function (shader, source) {

@@ -9,10 +9,12 @@ namespace {
 // module reports a browser event or a request (Module.carveWakeUp) and asks
 // for no animation frame at all. The update after an event runs in the
 // event's own task, so a canvas it resizes is drawn again before the browser
-// shows it cleared. A hidden page gets no animation frames until it is shown.
-// A page that is left gets no more turns, so the loop runs on at once from
-// pagehide, after the module's own listener (a capturing one) closed the
-// window, and the program ends before the page goes.
+// shows it cleared. A wake-up that came while the program ran, after its
+// update took the pending events (Module.carveWoken), ends the wait at once.
+// A hidden page gets no animation frames until it is shown. A page that is
+// left gets no more turns, so the loop runs on at once from pagehide, after
+// the module's own listener (a capturing one) closed the window, and the
+// program ends before the page goes.
 CARVE_SUSPENDING_JS(void, jsAwaitNextUpdate, (int waitForEvent), {
     let frame = 0;
     let done = false;
@@ -23,6 +25,13 @@ CARVE_SUSPENDING_JS(void, jsAwaitNextUpdate, (int waitForEvent), {
         Module["carveWakeUp"] = null;
         removeEventListener("pagehide", left);
         document.removeEventListener("visibilitychange", shown);
+        // A browser may cut a script short inside a call into the program, as
+        // Firefox does to a closing tab's: that call never leaves Asyncify's
+        // list of calls running, and while the list is not empty the next
+        // wait never finishes unwinding, so the call into the program after
+        // it fails. Nothing of the program runs when the loop resumes, so
+        // whatever is on the list then is such a call.
+        Asyncify.exportCallStack.length = 0;
         resume();
     };
     const left = (event) => {
@@ -39,6 +48,10 @@ CARVE_SUSPENDING_JS(void, jsAwaitNextUpdate, (int waitForEvent), {
         // Called from inside the module's event handler: the program resumes
         // once that handler has returned, still in the same task.
         Module["carveWakeUp"] = () => queueMicrotask(next);
+        if (Module["carveWoken"]) {
+            Module["carveWoken"] = false;
+            Module["carveWakeUp"]();
+        }
     } else if (document.hidden) {
         // Firefox still gives a hidden page an animation frame about once a second.
         document.addEventListener("visibilitychange", shown);

@@ -13,8 +13,10 @@
 
 // The page's binding (module-bindings.js): calls back once the page is left.
 extern "C" void carve_set_pageleave_callback(void* userData, void (*callback)(void* userData));
-// The page's binding: ends the program's wait for an event, if it waits.
+// The page's bindings: end the program's wait for an event, or its next one;
+// and say that the update took every event that woke it.
 extern "C" void carve_wake_up();
+extern "C" void carve_wake_taken();
 
 namespace nativelayer::web {
 namespace {
@@ -350,6 +352,7 @@ void wakeUp() {
 
 bool handleEvent() {
     if (web::pending.empty()) {
+        carve_wake_taken();
         return false;
     }
     std::function<void()> event = std::move(web::pending.front());

@@ -8,6 +8,9 @@
 #include "LinkedOpenAl.h"
 #include "WebPlatform.h"
 
+// The page's binding (module-bindings.js): the context's audio timer runs only while a source plays.
+extern "C" void carve_audio_timer_while_playing(void* context);
+
 namespace nativelayer::web {
 namespace {
 
@@ -173,8 +176,20 @@ bool hasCurrentContext() {
     return emscripten_webgl_get_current_context() != 0;
 }
 
+// Emscripten's OpenAL, with no timer running for a context while nothing plays.
 const AudioFunctions* audio() {
-    return &linkedopenal::FUNCTIONS;
+    static const AudioFunctions functions = [] {
+        AudioFunctions linked = linkedopenal::FUNCTIONS;
+        linked.createContext = [](void* device, const int* attributes) {
+            void* context = linkedopenal::FUNCTIONS.createContext(device, attributes);
+            if (context != nullptr) {
+                carve_audio_timer_while_playing(context);
+            }
+            return context;
+        };
+        return linked;
+    }();
+    return &functions;
 }
 
 }  // namespace nativelayer::platform

@@ -18,10 +18,53 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Ends the program's wait for an event, if it waits (see the page's turn in
-  // the program): a browser event came, or a frame was asked for.
+  // Ends the program's wait for an event (see the page's turn in the
+  // program): a browser event came, or a frame was asked for. One that comes
+  // while the program runs, after its update took the pending events, ends
+  // its next wait at once.
   carve_wake_up: function() {
-    if (Module['carveWakeUp']) Module['carveWakeUp']();
+    if (Module['carveWakeUp']) {
+      Module['carveWakeUp']();
+    } else {
+      Module['carveWoken'] = true;
+    }
+  },
+
+  // The update took every pending event: what woke the page before is seen.
+  carve_wake_taken: function() {
+    Module['carveWoken'] = false;
+  },
+
+  // Emscripten's OpenAL gives each context a timer that tops up its sources'
+  // queued audio forty times a second, whether anything plays or not: a page
+  // showing a still picture would wake for it all the time. Here the timer
+  // runs only while a source of its context plays; the first tick that finds
+  // none playing stops it, and a source set playing starts it again.
+  carve_audio_timer_while_playing__deps: ['$AL'],
+  carve_audio_timer_while_playing: function(contextId) {
+    if (!AL.carveTimerWhilePlaying) {
+      AL.carveTimerWhilePlaying = true;
+      var PLAYING = 0x1012;
+      var schedule = AL.scheduleContextAudio;
+      AL.scheduleContextAudio = function(ctx) {
+        schedule(ctx);
+        var playing = Object.keys(ctx.sources).some(function(id) { return ctx.sources[id].state === PLAYING; });
+        if (!playing && ctx.interval) {
+          clearInterval(ctx.interval);
+          ctx.interval = null;
+        }
+      };
+      var setSourceState = AL.setSourceState;
+      AL.setSourceState = function(src, state) {
+        setSourceState(src, state);
+        var ctx = src && src.context;
+        if (ctx && src.state === PLAYING && !ctx.interval && !AL.paused && AL.contexts[ctx.id] === ctx) {
+          ctx.interval = setInterval(function() { AL.scheduleContextAudio(ctx); }, AL.QUEUE_INTERVAL);
+        }
+      };
+    }
+    var context = AL.contexts[contextId];
+    if (context) AL.scheduleContextAudio(context);
   },
 
   // OpenAL's audio context starts suspended until a key, click or touch asks it
