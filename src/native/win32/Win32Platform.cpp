@@ -1,5 +1,6 @@
 // The platform hooks over Win32 (windows, the message queue) and WGL.
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "Win32Platform.h"
@@ -12,6 +13,10 @@ namespace {
 bool timerResolutionRaised = false;
 // The thread whose message queue the loop waits on, for a request's wake-up.
 DWORD loopThread = 0;
+// A wake-up is in the loop's queue: a burst of requests posts one message,
+// not one each. Cleared once the loop finds its queue empty, so a wake-up
+// that a modal loop of the system took and dropped holds no later one back.
+std::atomic<bool> wakeUpQueued{false};
 
 // The program's icon at one of the system's icon sizes: its icon resource 1,
 // the one the shell shows for the file, or the system's application icon
@@ -107,6 +112,7 @@ bool init() {
     // Waits end within a millisecond of the due frame, not a 15.6 ms tick later.
     timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
     loopThread = GetCurrentThreadId();
+    wakeUpQueued = false;
     return true;
 }
 
@@ -125,12 +131,18 @@ void waitEvents(int milliseconds) {
 
 // A message to no window ends the wait; handling it does nothing.
 void wakeUp() {
-    PostThreadMessageW(loopThread, WM_NULL, 0, 0);
+    if (!wakeUpQueued.exchange(true) && !PostThreadMessageW(loopThread, WM_NULL, 0, 0)) {
+        wakeUpQueued = false;
+    }
 }
 
 bool handleEvent() {
     MSG message;
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // A request marks its frame wanted before it looks at this: either
+        // the loop, which looks at the wanted frame after this, sees it, or
+        // the request finds nothing queued and posts a wake-up.
+        wakeUpQueued = false;
         return false;
     }
     if (message.message == WM_QUIT) {
