@@ -18,6 +18,21 @@ DWORD loopThread = 0;
 // that a modal loop of the system took and dropped holds no later one back.
 std::atomic<bool> wakeUpQueued{false};
 
+// The 1 ms timer resolution serves the waits that end at a due frame. Held
+// through a wait with no timeout, it would keep the system's timer ticking
+// fast for a program that does nothing.
+void raiseTimerResolution(bool raise) {
+    if (raise == timerResolutionRaised) {
+        return;
+    }
+    if (raise) {
+        timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
+    } else {
+        timeEndPeriod(1);
+        timerResolutionRaised = false;
+    }
+}
+
 // The program's icon at one of the system's icon sizes: its icon resource 1,
 // the one the shell shows for the file, or the system's application icon
 // when it has none.
@@ -109,8 +124,6 @@ namespace nativelayer::platform {
 using namespace win32;
 
 bool init() {
-    // Waits end within a millisecond of the due frame, not a 15.6 ms tick later.
-    timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
     loopThread = GetCurrentThreadId();
     wakeUpQueued = false;
     return true;
@@ -118,13 +131,12 @@ bool init() {
 
 void terminate() {
     releaseMouse();
-    if (timerResolutionRaised) {
-        timeEndPeriod(1);
-        timerResolutionRaised = false;
-    }
+    raiseTimerResolution(false);
 }
 
 void waitEvents(int milliseconds) {
+    // Timed waits end within a millisecond of the due frame, not a 15.6 ms tick later.
+    raiseTimerResolution(milliseconds >= 0);
     DWORD timeout = milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds);
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
