@@ -90,9 +90,13 @@ std::vector<int> deltaTimes;
 // Shown at the end of each frame when set, as a program shows its picture.
 NativeHandle shownRenderer = nullptr;
 
+// Frames so far, for a thread of the test that watches while the loop runs.
+std::atomic<int> frameCount{0};
+
 void onUpdate() {
     deltaTimes.push_back(updateRecord.deltaTime);
     calls.push_back("update");
+    ++frameCount;
 }
 void onRender() {
     calls.push_back("render " + std::to_string(renderRecord.type));
@@ -548,6 +552,48 @@ TEST_F(Win32Module, ContinuousModeRunsAFrameEveryRefreshWithNothingHappening) {
         SCOPED_TRACE("back from on demand");
         module().application_set_frame_mode(application, FRAME_MODE_CONTINUOUS);
         expectTenPacedFrames();
+    }
+}
+
+TEST_F(Win32Module, FramesComeWhileTheSystemsOwnLoopDragsTheFrame) {
+    const struct {
+        const char* name;
+        int mode;
+    } cases[] = {{"on demand", FRAME_MODE_ON_DEMAND}, {"continuous", FRAME_MODE_CONTINUOUS}};
+    // Each step of the drag resizes the window at once, not at the end.
+    SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+    HWND hwnd = openStillWindow("drag test");
+    ASSERT_NE(hwnd, nullptr);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        module().application_set_frame_mode(application, each.mode);
+        SIZE before = clientSize(hwnd);
+        // The system's loop, driven from the keyboard: the first arrow picks
+        // the right edge, each further one moves it; Enter ends the drag.
+        std::vector<int> seen;
+        std::thread hand([hwnd, &seen] {
+            for (int step = 0; step < 5; ++step) {
+                std::this_thread::sleep_for(200ms);
+                seen.push_back(frameCount);
+                PostMessageW(hwnd, WM_KEYDOWN, VK_RIGHT, 0x014D0001);
+            }
+            std::this_thread::sleep_for(200ms);
+            seen.push_back(frameCount);
+            PostMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        });
+        PostMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE, 0);
+        Turn turn = updateWithin(hwnd, 5000ms);
+        hand.join();
+        EXPECT_FALSE(turn.nudged);
+        EXPECT_GT(clientSize(hwnd).cx, before.cx) << "the drag did not resize the window";
+        // Every step after the first resized the window; a frame followed each
+        // while the system's loop still ran.
+        for (size_t step = 2; step < seen.size(); ++step) {
+            EXPECT_GT(seen[step], seen[step - 1]) << "no frame after step " << step - 1;
+        }
+        if (each.mode == FRAME_MODE_ON_DEMAND) {
+            EXPECT_TRUE(updateUntilStill(hwnd)) << "frames went on after the drag";
+        }
     }
 }
 
