@@ -15,6 +15,18 @@
 //   xwin pid <id>                            prints _NET_WM_PID
 //   xwin unmap <id> / xwin map <id>          takes the window off the screen / puts it back,
 //                                            waiting until the server has done so
+//   xwin cover <id> <seconds>                lays an opaque grey window over the client area for
+//                                            that long, then takes it away: the window is exposed
+//   xwin iconify <id> [timeout_seconds=20]   minimises the window as a window manager would, then
+//                                            waits until its WM_HINTS say it is iconic
+//   xwin restore <id> [timeout_seconds=20]   maps a minimised window again likewise, then waits
+//                                            until its WM_HINTS say it is normal
+//
+// The virtual servers of the tests run no window manager, so iconify and
+// restore play its part: they unmap or map the window and set its WM_STATE
+// (IconicState or NormalState), which is how a client learns of either. A
+// client that took the change says so in its WM_HINTS' initial state, as Wine
+// does; one that keeps no such hint fails the wait.
 //
 // Exit status 0 on success, 1 with a message on stderr on failure.
 #include <X11/Xatom.h>
@@ -339,6 +351,105 @@ int setMapped(Display* display, Window window, bool mapped) {
     }
 }
 
+int cover(Display* display, Window window, double seconds) {
+    XWindowAttributes attributes = attributesOf(display, window);
+    int screenX = 0;
+    int screenY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, attributes.root, 0, 0, &screenX, &screenY, &child);
+    // Override-redirect: no window manager could place it elsewhere or leave it unmapped.
+    XSetWindowAttributes settings{};
+    settings.override_redirect = True;
+    settings.background_pixel = 0x808080;
+    Window lid = XCreateWindow(display, attributes.root, screenX, screenY, static_cast<unsigned>(attributes.width),
+                               static_cast<unsigned>(attributes.height), 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWOverrideRedirect | CWBackPixel, &settings);
+    XMapRaised(display, lid);
+    sync(display, "cannot cover window");
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    XDestroyWindow(display, lid);
+    sync(display, "cannot uncover window");
+    return 0;
+}
+
+// ICCCM's WM_STATE: the state, then the icon window (none).
+void setWmState(Display* display, Window window, long state) {
+    Atom wmState = XInternAtom(display, "WM_STATE", False);
+    long data[2] = {state, None};
+    XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data),
+                    2);
+}
+
+long wmState(Display* display, Window window) {
+    Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    long state = WithdrawnState;
+    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        data != nullptr && format == 32 && count >= 1) {
+        state = reinterpret_cast<long*>(data)[0];
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return state;
+}
+
+// The state the client's WM_HINTS give (a client such as Wine keeps them up
+// to date), NormalState when they give none.
+long hintedState(Display* display, Window window) {
+    XWMHints* hints = XGetWMHints(display, window);
+    long state = NormalState;
+    if (hints != nullptr) {
+        if ((hints->flags & StateHint) != 0) {
+            state = hints->initial_state;
+        }
+        XFree(hints);
+    }
+    return state;
+}
+
+// Waits until the client's hints say it took `state`, or fails after the timeout.
+int awaitHintedState(Display* display, Window window, long state, double timeoutSeconds, const char* what) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (hintedState(display, window) != state) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            fail(std::string("the window did not take the ") + what + " state in time");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    sync(display, "cannot read the window's hints");
+    return 0;
+}
+
+int iconify(Display* display, Window window, double timeoutSeconds) {
+    attributesOf(display, window);
+    // A window manager marks a window it takes on as normal; a client may
+    // ignore a change straight out of the withdrawn state, so it gets a moment
+    // to see the normal one first.
+    if (long state = wmState(display, window); state != NormalState && state != IconicState) {
+        setWmState(display, window, NormalState);
+        sync(display, "cannot mark window normal");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    XUnmapWindow(display, window);
+    setWmState(display, window, IconicState);
+    sync(display, "cannot iconify window");
+    return awaitHintedState(display, window, IconicState, timeoutSeconds, "iconic");
+}
+
+int restore(Display* display, Window window, double timeoutSeconds) {
+    attributesOf(display, window);
+    XMapRaised(display, window);
+    setWmState(display, window, NormalState);
+    sync(display, "cannot restore window");
+    return awaitHintedState(display, window, NormalState, timeoutSeconds, "normal");
+}
+
 void usage() {
     std::fputs(
         "usage: xwin wait <title> [timeout_seconds=20]\n"
@@ -352,7 +463,10 @@ void usage() {
         "       xwin click <id> <x> <y> [button=1]\n"
         "       xwin pid <id>\n"
         "       xwin unmap <id>\n"
-        "       xwin map <id>\n",
+        "       xwin map <id>\n"
+        "       xwin cover <id> <seconds>\n"
+        "       xwin iconify <id> [timeout_seconds=20]\n"
+        "       xwin restore <id> [timeout_seconds=20]\n",
         stderr);
     std::exit(1);
 }
@@ -419,6 +533,19 @@ int main(int argc, char** argv) {
     if (command == "unmap" || command == "map") {
         needs(3);
         return setMapped(openDisplay(), parseWindow(argv[2]), command == "map");
+    }
+    if (command == "cover") {
+        needs(4);
+        Window window = parseWindow(argv[2]);
+        return cover(openDisplay(), window, parseSeconds(argv[3]));
+    }
+    if (command == "iconify" || command == "restore") {
+        if (argc != 3 && argc != 4) {
+            usage();
+        }
+        Window window = parseWindow(argv[2]);
+        double timeout = argc == 4 ? parseSeconds(argv[3]) : 20;
+        return (command == "iconify" ? iconify : restore)(openDisplay(), window, timeout);
     }
     usage();
 }

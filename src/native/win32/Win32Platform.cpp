@@ -1,5 +1,6 @@
 // The platform hooks over Win32 (windows, the message queue) and WGL.
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "Win32Platform.h"
@@ -12,6 +13,25 @@ namespace {
 bool timerResolutionRaised = false;
 // The thread whose message queue the loop waits on, for a request's wake-up.
 DWORD loopThread = 0;
+// A wake-up is in the loop's queue: a burst of requests posts one message,
+// not one each. Cleared once the loop finds its queue empty, so a wake-up
+// that a modal loop of the system took and dropped holds no later one back.
+std::atomic<bool> wakeUpQueued{false};
+
+// The 1 ms timer resolution serves the waits that end at a due frame. Held
+// through a wait with no timeout, it would keep the system's timer ticking
+// fast for a program that does nothing.
+void raiseTimerResolution(bool raise) {
+    if (raise == timerResolutionRaised) {
+        return;
+    }
+    if (raise) {
+        timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
+    } else {
+        timeEndPeriod(1);
+        timerResolutionRaised = false;
+    }
+}
 
 // The program's icon at one of the system's icon sizes: its icon resource 1,
 // the one the shell shows for the file, or the system's application icon
@@ -104,33 +124,37 @@ namespace nativelayer::platform {
 using namespace win32;
 
 bool init() {
-    // Waits end within a millisecond of the due frame, not a 15.6 ms tick later.
-    timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
     loopThread = GetCurrentThreadId();
+    wakeUpQueued = false;
     return true;
 }
 
 void terminate() {
     releaseMouse();
-    if (timerResolutionRaised) {
-        timeEndPeriod(1);
-        timerResolutionRaised = false;
-    }
+    raiseTimerResolution(false);
 }
 
 void waitEvents(int milliseconds) {
+    // Timed waits end within a millisecond of the due frame, not a 15.6 ms tick later.
+    raiseTimerResolution(milliseconds >= 0);
     DWORD timeout = milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds);
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 // A message to no window ends the wait; handling it does nothing.
 void wakeUp() {
-    PostThreadMessageW(loopThread, WM_NULL, 0, 0);
+    if (!wakeUpQueued.exchange(true) && !PostThreadMessageW(loopThread, WM_NULL, 0, 0)) {
+        wakeUpQueued = false;
+    }
 }
 
 bool handleEvent() {
     MSG message;
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // A request marks its frame wanted before it looks at this: either
+        // the loop, which looks at the wanted frame after this, sees it, or
+        // the request finds nothing queued and posts a wake-up.
+        wakeUpQueued = false;
         return false;
     }
     if (message.message == WM_QUIT) {

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Keys.h"
@@ -27,6 +32,11 @@ constexpr unsigned GL_HIGH_FLOAT = 0x8DF2;
 constexpr unsigned GL_VIEWPORT = 0x0BA2;
 constexpr unsigned GL_SAMPLES = 0x80A9;
 constexpr int SDL_LEFT_KEY = 0x40000050;
+// What the tests post to end an update that waits for a message; the window
+// hands it to the system's default handling, which does nothing with it.
+constexpr UINT NUDGE = WM_APP + 1;
+
+using namespace std::chrono_literals;
 
 struct Module {
     HMODULE library = nullptr;
@@ -77,12 +87,23 @@ KeyEventInfo keyRecord;
 MouseEventInfo mouseRecord;
 TouchEventInfo touchRecord;
 std::vector<int> deltaTimes;
+// Shown at the end of each frame when set, as a program shows its picture.
+NativeHandle shownRenderer = nullptr;
+
+// Frames so far, for a thread of the test that watches while the loop runs.
+std::atomic<int> frameCount{0};
 
 void onUpdate() {
     deltaTimes.push_back(updateRecord.deltaTime);
     calls.push_back("update");
+    ++frameCount;
 }
-void onRender() { calls.push_back("render " + std::to_string(renderRecord.type)); }
+void onRender() {
+    calls.push_back("render " + std::to_string(renderRecord.type));
+    if (shownRenderer != nullptr && renderRecord.type == RENDER) {
+        nativeModule().renderer_flip(shownRenderer);
+    }
+}
 void onWindow() {
     char line[64];
     if (windowRecord.type == WINDOW_RESIZE) {
@@ -138,6 +159,7 @@ protected:
         ASSERT_TRUE(missing.empty()) << "missing exports:" << missing;
         calls.clear();
         deltaTimes.clear();
+        shownRenderer = nullptr;
         application = module().application_create();
         ASSERT_NE(application, nullptr) << module().get_last_error();
         module().update_event_manager_register(onUpdate, &updateRecord);
@@ -149,6 +171,7 @@ protected:
     }
 
     void TearDown() override {
+        shownRenderer = nullptr;
         if (application != nullptr) {
             module().application_quit(application);
         }
@@ -175,6 +198,86 @@ protected:
             }
         }
         return called(line);
+    }
+
+    // One update, and whether it returned only once nudged. An update that
+    // waits for a message with nothing coming would never return, so after
+    // `patience` another thread posts the window a message that does nothing.
+    struct Turn {
+        int result = UPDATE_ENDED;
+        bool nudged = false;
+    };
+
+    Turn updateWithin(HWND hwnd, std::chrono::milliseconds patience) {
+        std::mutex lock;
+        std::condition_variable returned;
+        bool done = false;
+        std::atomic<bool> nudged{false};
+        std::thread nudge([&] {
+            std::unique_lock held(lock);
+            if (!returned.wait_for(held, patience, [&] { return done; })) {
+                nudged = true;
+                PostMessageW(hwnd, NUDGE, 0, 0);
+            }
+        });
+        Turn turn;
+        turn.result = module().application_update(application);
+        turn.nudged = nudged;
+        {
+            std::lock_guard held(lock);
+            done = true;
+        }
+        returned.notify_one();
+        nudge.join();
+        // A nudge posted just as the update returned would end the next one early.
+        MSG message;
+        while (PeekMessageW(&message, hwnd, NUDGE, NUDGE, PM_REMOVE)) {
+        }
+        return turn;
+    }
+
+    // Updates until one waits for a message with nothing to do: the window's
+    // own start-up (shown, activated, painted) has been handled.
+    bool updateUntilStill(HWND hwnd) {
+        for (int i = 0; i < 50; ++i) {
+            Turn turn = updateWithin(hwnd, 300ms);
+            if (turn.result == UPDATE_ENDED) {
+                return false;
+            }
+            if (turn.result == UPDATE_WAITING && turn.nudged) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // On demand and still: each update waits until a message comes, runs no
+    // frame and says it waits.
+    void expectStill(HWND hwnd, int updates, std::chrono::milliseconds patience = 300ms) {
+        size_t frames = deltaTimes.size();
+        for (int i = 0; i < updates; ++i) {
+            Turn turn = updateWithin(hwnd, patience);
+            EXPECT_EQ(turn.result, UPDATE_WAITING) << "update " << i;
+            EXPECT_TRUE(turn.nudged) << "update " << i << " returned with nothing to handle";
+        }
+        EXPECT_EQ(deltaTimes.size(), frames) << "a frame ran with nothing changed";
+    }
+
+    // A window on demand, its GL picture shown on each frame, after its first
+    // frame and its start-up.
+    HWND openStillWindow(const char* title) {
+        HWND hwnd = openWindow(160, 120, WINDOW_FLAG_RESIZABLE, title);
+        EXPECT_NE(hwnd, nullptr);
+        if (hwnd == nullptr) {
+            return nullptr;
+        }
+        shownRenderer = module().renderer_create(window);
+        EXPECT_NE(shownRenderer, nullptr) << module().get_last_error();
+        module().application_set_frame_mode(application, FRAME_MODE_ON_DEMAND);
+        module().application_init(application);
+        EXPECT_TRUE(updateUntilStill(hwnd)) << "the window never came to rest";
+        EXPECT_FALSE(deltaTimes.empty()) << "no first frame";
+        return hwnd;
     }
 
     NativeHandle application = nullptr;
@@ -298,6 +401,200 @@ TEST_F(Win32Module, NoFrameRunsWhileMinimised) {
     ShowWindow(hwnd, SW_RESTORE);
     EXPECT_TRUE(updateUntil("window 0")) << "no WINDOW_ACTIVATE";
     EXPECT_TRUE(updateUntil("render 0"));
+}
+
+TEST_F(Win32Module, OnDemandTheFirstFrameIsTheLastUntilSomethingHappens) {
+    HWND hwnd = openStillWindow("still test");
+    ASSERT_NE(hwnd, nullptr);
+    // Longer than the longest timed wait of the frame loop (a second), so a
+    // wait with any timeout would show.
+    expectStill(hwnd, 2, 1500ms);
+}
+
+struct Invalidation {
+    const char* name;
+    void (*apply)(HWND hwnd);
+};
+
+TEST_F(Win32Module, OnDemandAnInvalidatedClientAreaMakesExactlyOneFrameDue) {
+    HWND hwnd = openStillWindow("paint test");
+    ASSERT_NE(hwnd, nullptr);
+    const Invalidation cases[] = {
+        {"whole area", [](HWND each) { InvalidateRect(each, nullptr, FALSE); }},
+        {"part, erased",
+         [](HWND each) {
+             RECT part{10, 10, 40, 30};
+             InvalidateRect(each, &part, TRUE);
+         }},
+        {"with the frame", [](HWND each) { RedrawWindow(each, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME); }},
+        // Painted at once, outside any update: no message is left to wake the loop.
+        {"painted now",
+         [](HWND each) { RedrawWindow(each, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }},
+    };
+    for (const Invalidation& each : cases) {
+        SCOPED_TRACE(each.name);
+        size_t frames = deltaTimes.size();
+        each.apply(hwnd);
+        Turn turn = updateWithin(hwnd, 1000ms);
+        EXPECT_FALSE(turn.nudged) << "the update waited on";
+        EXPECT_EQ(deltaTimes.size(), frames + 1);
+        expectStill(hwnd, 2);
+        EXPECT_EQ(deltaTimes.size(), frames + 1);
+    }
+}
+
+TEST_F(Win32Module, OnDemandRequestsFromAnotherThreadWakeTheWaitingUpdate) {
+    HWND hwnd = openStillWindow("request test");
+    ASSERT_NE(hwnd, nullptr);
+    auto requestLater = [this](std::atomic<bool>& asked) {
+        return std::thread([this, &asked] {
+            std::this_thread::sleep_for(200ms);
+            asked = true;
+            module().application_request_frame(application);
+        });
+    };
+    // One request, while the update waits.
+    size_t frames = deltaTimes.size();
+    std::atomic<bool> asked{false};
+    std::thread requester = requestLater(asked);
+    Turn turn = updateWithin(hwnd, 5000ms);
+    bool askedBeforeReturn = asked;
+    requester.join();
+    EXPECT_TRUE(askedBeforeReturn) << "the update returned before the request";
+    EXPECT_FALSE(turn.nudged) << "the request did not wake the update";
+    EXPECT_EQ(deltaTimes.size(), frames + 1);
+    expectStill(hwnd, 2);
+
+    // A burst of requests leaves one wake-up in the queue, not one each.
+    std::thread([this] {
+        for (int i = 0; i < 1000; ++i) {
+            module().application_request_frame(application);
+        }
+    }).join();
+    int wakeUps = 0;
+    MSG message;
+    while (PeekMessageW(&message, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE)) {
+        wakeUps += message.message == WM_NULL ? 1 : 0;
+    }
+    EXPECT_EQ(wakeUps, 1);
+    // The wake-up was taken away here, as a modal loop of the system may take
+    // it: the frame still comes, and the next request still wakes the loop.
+    frames = deltaTimes.size();
+    turn = updateWithin(hwnd, 1000ms);
+    EXPECT_FALSE(turn.nudged);
+    EXPECT_EQ(deltaTimes.size(), frames + 1);
+    expectStill(hwnd, 1);
+    asked = false;
+    requester = requestLater(asked);
+    turn = updateWithin(hwnd, 5000ms);
+    askedBeforeReturn = asked;
+    requester.join();
+    EXPECT_TRUE(askedBeforeReturn) << "the update returned before the request";
+    EXPECT_FALSE(turn.nudged) << "a request after a lost wake-up did not wake the update";
+    EXPECT_EQ(deltaTimes.size(), frames + 2);
+}
+
+struct Concealment {
+    const char* name;
+    int hide;
+    int show;
+};
+
+TEST_F(Win32Module, OnDemandAHiddenWindowWaitsThenDrawsWhenShownAgain) {
+    HWND hwnd = openStillWindow("conceal test");
+    ASSERT_NE(hwnd, nullptr);
+    const Concealment cases[] = {
+        {"minimised", SW_MINIMIZE, SW_RESTORE},
+        {"hidden", SW_HIDE, SW_SHOW},
+    };
+    for (const Concealment& each : cases) {
+        SCOPED_TRACE(each.name);
+        calls.clear();
+        size_t frames = deltaTimes.size();
+        ShowWindow(hwnd, each.hide);
+        ASSERT_TRUE(updateUntilStill(hwnd));
+        EXPECT_TRUE(called("window 2")) << "no WINDOW_DEACTIVATE";
+        expectStill(hwnd, 2);
+        EXPECT_EQ(deltaTimes.size(), frames) << "a frame ran while " << each.name;
+        ShowWindow(hwnd, each.show);
+        ASSERT_TRUE(updateUntilStill(hwnd));
+        EXPECT_TRUE(called("window 0")) << "no WINDOW_ACTIVATE";
+        EXPECT_GT(deltaTimes.size(), frames) << "no frame once shown again";
+        expectStill(hwnd, 1);
+    }
+}
+
+TEST_F(Win32Module, ContinuousModeRunsAFrameEveryRefreshWithNothingHappening) {
+    HWND hwnd = openWindow(160, 120, WINDOW_FLAG_RESIZABLE, "continuous test");
+    ASSERT_NE(hwnd, nullptr);
+    shownRenderer = module().renderer_create(window);
+    ASSERT_NE(shownRenderer, nullptr) << module().get_last_error();
+    module().application_init(application);
+    auto expectTenPacedFrames = [&] {
+        size_t frames = deltaTimes.size();
+        for (int i = 0; i < 60 && deltaTimes.size() < frames + 10; ++i) {
+            Turn turn = updateWithin(hwnd, 1000ms);
+            ASSERT_EQ(turn.result, UPDATE_RUNNING);
+            ASSERT_FALSE(turn.nudged) << "the update waited for a message";
+        }
+        ASSERT_EQ(deltaTimes.size(), frames + 10);
+        for (size_t i = frames + 1; i < deltaTimes.size(); ++i) {
+            EXPECT_GT(deltaTimes[i], 0) << "frame " << i << " ran back to back";
+        }
+    };
+    {
+        SCOPED_TRACE("by default");
+        expectTenPacedFrames();
+    }
+    module().application_set_frame_mode(application, FRAME_MODE_ON_DEMAND);
+    ASSERT_TRUE(updateUntilStill(hwnd));
+    {
+        SCOPED_TRACE("back from on demand");
+        module().application_set_frame_mode(application, FRAME_MODE_CONTINUOUS);
+        expectTenPacedFrames();
+    }
+}
+
+TEST_F(Win32Module, FramesComeWhileTheSystemsOwnLoopDragsTheFrame) {
+    const struct {
+        const char* name;
+        int mode;
+    } cases[] = {{"on demand", FRAME_MODE_ON_DEMAND}, {"continuous", FRAME_MODE_CONTINUOUS}};
+    // Each step of the drag resizes the window at once, not at the end.
+    SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+    HWND hwnd = openStillWindow("drag test");
+    ASSERT_NE(hwnd, nullptr);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        module().application_set_frame_mode(application, each.mode);
+        SIZE before = clientSize(hwnd);
+        // The system's loop, driven from the keyboard: the first arrow picks
+        // the right edge, each further one moves it; Enter ends the drag.
+        std::vector<int> seen;
+        std::thread hand([hwnd, &seen] {
+            for (int step = 0; step < 5; ++step) {
+                std::this_thread::sleep_for(200ms);
+                seen.push_back(frameCount);
+                PostMessageW(hwnd, WM_KEYDOWN, VK_RIGHT, 0x014D0001);
+            }
+            std::this_thread::sleep_for(200ms);
+            seen.push_back(frameCount);
+            PostMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        });
+        PostMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE, 0);
+        Turn turn = updateWithin(hwnd, 5000ms);
+        hand.join();
+        EXPECT_FALSE(turn.nudged);
+        EXPECT_GT(clientSize(hwnd).cx, before.cx) << "the drag did not resize the window";
+        // Every step after the first resized the window; a frame followed each
+        // while the system's loop still ran.
+        for (size_t step = 2; step < seen.size(); ++step) {
+            EXPECT_GT(seen[step], seen[step - 1]) << "no frame after step " << step - 1;
+        }
+        if (each.mode == FRAME_MODE_ON_DEMAND) {
+            EXPECT_TRUE(updateUntilStill(hwnd)) << "frames went on after the drag";
+        }
+    }
 }
 
 TEST_F(Win32Module, CloseRequestIsDeliveredThenEndsTheLoopWithStatusZero) {
