@@ -5,29 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/windows/WideText.h"
+
 namespace {
-
-std::wstring toWide(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string toUtf8(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
-                        nullptr);
-    return narrow;
-}
 
 std::wstring executableDirectoryWide() {
     std::wstring path(MAX_PATH, L'\0');
@@ -44,18 +24,6 @@ std::wstring executableDirectoryWide() {
     }
     size_t separator = path.find_last_of(L"\\/");
     return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
-}
-
-// The system's text for an error code, without its closing stop and line end.
-std::string systemMessage(DWORD code) {
-    wchar_t* buffer = nullptr;
-    DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer ? buffer : L"", length);
-    LocalFree(buffer);
-    text.erase(text.find_last_not_of(L" .\r\n") + 1);
-    return text.empty() ? "error " + std::to_string(code) : toUtf8(text);
 }
 
 // The machine this program runs as; a module must be built for the same one.
@@ -115,7 +83,7 @@ WORD imageMachine(const std::wstring& path) {
 HMODULE loadFromPath(const std::wstring& path, std::string& failures) {
     WORD machine = imageMachine(path);
     if (ownMachine != IMAGE_FILE_MACHINE_UNKNOWN && machine != IMAGE_FILE_MACHINE_UNKNOWN && machine != ownMachine) {
-        failures += (failures.empty() ? "" : "; ") + toUtf8(path) + ": a module for " + machineName(machine) +
+        failures += (failures.empty() ? "" : "; ") + utf8FromWide(path) + ": a module for " + machineName(machine) +
                     ", and this program is " + machineName(ownMachine);
         return nullptr;
     }
@@ -125,7 +93,7 @@ HMODULE loadFromPath(const std::wstring& path, std::string& failures) {
         module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     }
     if (module == nullptr) {
-        failures += (failures.empty() ? "" : "; ") + toUtf8(path) + ": " + systemMessage(GetLastError());
+        failures += (failures.empty() ? "" : "; ") + utf8FromWide(path) + ": " + systemMessage(GetLastError());
     }
     return module;
 }
@@ -138,10 +106,10 @@ std::wstring systemDirectory() {
 
 }  // namespace
 
-std::string executableDirectory() { return toUtf8(executableDirectoryWide()); }
+std::string executableDirectory() { return utf8FromWide(executableDirectoryWide()); }
 
 ModuleOpening openNativeModule(const std::string& fileName) {
-    std::wstring name = toWide(fileName);
+    std::wstring name = wideFromUtf8(fileName);
     std::wstring directory = executableDirectoryWide();
     ModuleOpening opening;
     if (directory.empty()) {

@@ -11,22 +11,6 @@
 #include "frame/desktop/DesktopFiles.h"
 #include "frame/windows/WideText.h"
 
-namespace {
-
-// The system's text for an error code, without its closing stop and line end.
-std::string systemMessage(DWORD code) {
-    wchar_t* buffer = nullptr;
-    DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer ? buffer : L"", length);
-    LocalFree(buffer);
-    text.erase(text.find_last_not_of(L" .\r\n") + 1);
-    return text.empty() ? "error " + std::to_string(code) : utf8FromWide(text);
-}
-
-}  // namespace
-
 namespace desktopFiles {
 
 std::string picturesFolder(std::string& why) {
