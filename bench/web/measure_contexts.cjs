@@ -18,11 +18,10 @@
 //   NODE_PATH=tests/web/node_modules node bench/web/measure_contexts.cjs [build-web] [loads=5] [idle seconds=5] [carve runs=31]
 'use strict';
 
-const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 const {spawnSync} = require('node:child_process');
 const puppeteer = require('puppeteer-core');
+const {serve, sleep, summary, countPageWork} = require('./page-tools.cjs');
 
 const [root = 'build-web', loadsText = '5', idleText = '5', carveText = '31'] = process.argv.slice(2);
 const LOADS = Number(loadsText);
@@ -33,63 +32,6 @@ const CONTEXTS = [
   {name: 'canvas', query: '?context=canvas'},
   {name: 'DOM', query: '?context=dom'},
 ];
-
-function serve(dir) {
-  const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const base = fs.realpathSync(dir);
-  const server = http.createServer((request, response) => {
-    const file = path.join(base, decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname));
-    if (!file.startsWith(base + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, body) => {
-      if (error) {
-        response.writeHead(404, {'Cache-Control': 'no-store'}).end();
-        return;
-      }
-      response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      }).end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const n = sorted.length;
-  const median = n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-  return `min=${sorted[0].toFixed(1)} median=${median.toFixed(1)} max=${sorted[n - 1].toFixed(1)}`;
-}
-
-// Counts, in the page from before its own scripts run, the animation-frame
-// callbacks it is given and every call it makes on a WebGL or 2D context.
-function countPageWork() {
-  const counts = {animationFrames: 0, glCalls: 0, canvasCalls: 0};
-  window.carveIdleCounts = counts;
-  const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => request((time) => {
-    counts.animationFrames++;
-    callback(time);
-  });
-  const wrapAll = (prototype, tally) => {
-    for (const name of Object.getOwnPropertyNames(prototype)) {
-      const original = Object.getOwnPropertyDescriptor(prototype, name).value;
-      if (name === 'constructor' || typeof original !== 'function') continue;
-      prototype[name] = function (...args) {
-        counts[tally]++;
-        return original.apply(this, args);
-      };
-    }
-  };
-  wrapAll(WebGLRenderingContext.prototype, 'glCalls');
-  if (window.WebGL2RenderingContext) wrapAll(WebGL2RenderingContext.prototype, 'glCalls');
-  wrapAll(CanvasRenderingContext2D.prototype, 'canvasCalls');
-}
 
 async function metrics(session, page) {
   const {metrics: list} = await session.send('Performance.getMetrics');

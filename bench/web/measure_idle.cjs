@@ -20,9 +20,8 @@
 'use strict';
 
 const fs = require('node:fs');
-const http = require('node:http');
-const path = require('node:path');
 const puppeteer = require('puppeteer-core');
+const {serve, sleep, summary, countPageWork} = require('./page-tools.cjs');
 
 const [root = 'build-web', loadsText = '3', secondsText = '5', browsersText = 'chromium,firefox', query = ''] =
   process.argv.slice(2);
@@ -31,76 +30,6 @@ const SECONDS = Number(secondsText);
 const BROWSERS = browsersText.split(',');
 const TICKS_PER_S = 100;  // USER_HZ, the unit of /proc/<pid>/stat's times on Linux
 const EMPTY_PAGE = '<!doctype html><title>empty</title>';
-
-function serve(dir) {
-  const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const base = fs.realpathSync(dir);
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    if (name === '/empty.html') {
-      response.writeHead(200, {'Content-Type': types['.html'], 'Cache-Control': 'no-store'}).end(EMPTY_PAGE);
-      return;
-    }
-    const file = path.join(base, name);
-    if (!file.startsWith(base + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, body) => {
-      if (error) {
-        response.writeHead(404, {'Cache-Control': 'no-store'}).end();
-        return;
-      }
-      response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      }).end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const n = sorted.length;
-  const median = n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-  return `min=${sorted[0].toFixed(2)} median=${median.toFixed(2)} max=${sorted[n - 1].toFixed(2)}`;
-}
-
-// Counts, in the page from before its own scripts run, the animation-frame
-// callbacks and timer callbacks it is given and every call it makes on a
-// WebGL or 2D context.
-function countPageWork() {
-  const counts = {animationFrames: 0, glCalls: 0, canvasCalls: 0, timers: 0};
-  window.carveIdleCounts = counts;
-  const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => request((time) => {
-    counts.animationFrames++;
-    callback(time);
-  });
-  for (const name of ['setTimeout', 'setInterval']) {
-    const set = window[name].bind(window);
-    window[name] = (callback, ...rest) => set(typeof callback !== 'function' ? callback : (...args) => {
-      counts.timers++;
-      callback(...args);
-    }, ...rest);
-  }
-  const wrapAll = (prototype, tally) => {
-    for (const name of Object.getOwnPropertyNames(prototype)) {
-      const original = Object.getOwnPropertyDescriptor(prototype, name).value;
-      if (name === 'constructor' || typeof original !== 'function') continue;
-      prototype[name] = function (...args) {
-        counts[tally]++;
-        return original.apply(this, args);
-      };
-    }
-  };
-  wrapAll(WebGLRenderingContext.prototype, 'glCalls');
-  if (window.WebGL2RenderingContext) wrapAll(WebGL2RenderingContext.prototype, 'glCalls');
-  wrapAll(CanvasRenderingContext2D.prototype, 'canvasCalls');
-}
 
 // The browser's process tree from its first process: pid -> its kind.
 function processTree(rootPid) {
@@ -215,7 +144,7 @@ function line(result) {
 }
 
 (async () => {
-  const server = await serve(root);
+  const server = await serve(root, {'/empty.html': EMPTY_PAGE});
   const url = (page) => `http://127.0.0.1:${server.address().port}/${page}`;
   const pages = [
     {label: `carveLabyrinth${query ? '?' + query : ''}`, url: url(`bin/carveLabyrinth.html${query ? '?' + query : ''}`), program: true},
@@ -239,7 +168,7 @@ function line(result) {
   }
   console.log(`\nover ${SECONDS} s once the page is still, ${LOADS} loads each (viewport 1000 x 700):`);
   for (const {name, label, list} of results) {
-    const of = (key) => summary(list.map((result) => result[key]));
+    const of = (key) => summary(list.map((result) => result[key]), 2);
     console.log(`${name} ${label}: animation frames/s ${of('frames')}; WebGL calls/s ${of('gl')}; ` +
       `timer callbacks/s ${of('timers')}`);
     console.log(`${name} ${label}: CPU % of a core ${of('cpu')}; page's ${of('pageCpu')}; GPU's ${of('gpuCpu')}` +
