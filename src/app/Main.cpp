@@ -169,6 +169,10 @@ void Main::perform(MazeAction action) {
         finishCarve();
         saveMaze(*image);
         return;
+    case MazeAction::CLOSE:
+        // As the window's close button: the program ends with status 0.
+        windows.front()->close();
+        return;
     case MazeAction::ZOOM_IN:
         moved = gl && view.zoomAtCentre(1);
         break;

@@ -9,8 +9,16 @@ MazeAction actionForKey(int keyCode, int modifier) {
     const bool ctrl = (modifier & keys::mod::CTRL) != 0;
     const bool other = (modifier & (keys::mod::ALT | keys::mod::GUI | keys::mod::ALT_GR)) != 0;
     if (ctrl) {
-        // Ctrl+Q and Ctrl+W would close the program; the frame has no way to end it yet.
-        return keyCode == keys::S && !other ? MazeAction::SAVE : MazeAction::NONE;
+        if (other) return MazeAction::NONE;
+        switch (keyCode) {
+        case keys::S:
+            return MazeAction::SAVE;
+        case keys::Q:
+        case keys::W:
+            return MazeAction::CLOSE;
+        default:
+            return MazeAction::NONE;
+        }
     }
     if (other) return MazeAction::NONE;
     switch (keyCode) {

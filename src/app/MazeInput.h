@@ -18,6 +18,7 @@ enum class MazeAction {
     PAN_DOWN,
     HOME,
     SAVE,
+    CLOSE,
 };
 
 // keyCode and modifier as the key hooks give them (keys::, keys::mod::).

@@ -85,3 +85,5 @@ void Window::resize(int toWidth, int toHeight) {
     setHeight = toHeight;
     native::window_resize(handle, toWidth, toHeight);
 }
+
+void Window::close() { native::window_close(handle); }

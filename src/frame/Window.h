@@ -37,6 +37,9 @@ public:
     virtual void dispatch();
     virtual void move(int x, int y);
     virtual void resize(int width, int height);
+    // Closes the window as its close button would: onWindowClose follows, and
+    // with the last window the application ends with status 0.
+    virtual void close();
 
     // The window keeps the renderer made for it.
     Renderer& adoptRenderer(std::unique_ptr<Renderer> renderer);

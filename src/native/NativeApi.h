@@ -34,8 +34,9 @@
 // - WINDOW_MOVE: x, y are the client area's new position on the screen.
 // - WINDOW_RESIZE: width, height are the client area's new size in pixels;
 //   also sent after window_create when the system gave another size than asked.
-// - WINDOW_CLOSE: the user asked to close the window, which is then gone; with
-//   the last window the application ends (update gives 0, quit gives 0).
+// - WINDOW_CLOSE: the user asked to close the window, or the program did
+//   (window_close), and it is then gone; with the last window the application
+//   ends (update gives 0, quit gives 0).
 //   Window events that happen outside native_application_update (a window
 //   made, moved or resized on the program's request) come with the next one.
 // - KEY_DOWN (again while held) / KEY_UP: keyCode is the character the key
@@ -179,6 +180,7 @@ struct TouchEventInfo {
       (application, width, height, flags, title))                                              \
     X(void, window_move, (NativeHandle window, int x, int y), (window, x, y))                  \
     X(void, window_resize, (NativeHandle window, int width, int height), (window, width, height)) \
+    X(void, window_close, (NativeHandle window), (window))                                     \
     X(NativeHandle, renderer_create, (NativeHandle window), (window))                          \
     X(void, renderer_flip, (NativeHandle renderer), (renderer))                                \
     X(NativeHandle, alc_open_device, (const char* deviceName), (deviceName))                   \

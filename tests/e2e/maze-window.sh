@@ -16,7 +16,8 @@
 #                 the way through over it, P again gives the maze back exactly;
 #                 a wheel notch at (201, 151) shows it at 2x with the pixel
 #                 under the pointer kept there; Home shows it at 1x again;
-#                 Ctrl+S writes one PNG into $HOME/Pictures, equal to the screen
+#                 Ctrl+S writes one PNG into $HOME/Pictures, equal to the screen;
+#                 Ctrl+Q ends it with status 0
 #   error-box     a shader that does not compile (scripted module) shows the
 #                 "Error" box; dismissing it ends the process with status 1
 #   error-stderr  the same with no display: the text on stderr, status 1
@@ -202,6 +203,11 @@ case "$case_name" in
     "$tools/mazecheck" --compare "$work/home.ppm" "$work/saved.ppm" 800 600 >/dev/null ||
       fail "the saved picture is not the maze on screen"
     echo "Ctrl+S: ${saved[0]#"$HOME"/} is the maze on screen"
+
+    "$tools/xwin" key "$window" Control_L+q || fail "could not press Ctrl+Q"
+    wait_exit "$pid" 15
+    [ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q, expected 0"
+    echo "Ctrl+Q: ended with status 0"
     ;;
   runs-differ)
     for run in 1 2; do

@@ -270,6 +270,18 @@ void native_window_resize(NativeHandle handle, int width, int height) {
     }
 }
 
+// As the user's close button does: from inside an update (an input's
+// callback) the program hears WINDOW_CLOSE at once, and with its last window
+// the update that closed it ends the application.
+void native_window_close(NativeHandle handle) {
+    if (Window* window = openWindow(handle)) {
+        guarded(0, [window] {
+            events::windowCloseRequested(*window);
+            return 0;
+        });
+    }
+}
+
 NativeHandle native_renderer_create(NativeHandle handle) {
     Window* window = openWindow(handle);
     if (window == nullptr) {

@@ -23,6 +23,7 @@ namespace session {
 
 inline std::vector<Received> received;
 inline std::function<void()> onUpdate;
+inline std::function<void()> onKey;
 
 inline UpdateEventInfo updateInfo;
 inline WindowEventInfo windowInfo;
@@ -41,7 +42,12 @@ inline void window() {
     received.push_back({'W', windowInfo.type, windowInfo.width, windowInfo.height, double(windowInfo.x),
                         double(windowInfo.y)});
 }
-inline void key() { received.push_back({'K', keyInfo.type, keyInfo.keyCode, keyInfo.modifier}); }
+inline void key() {
+    received.push_back({'K', keyInfo.type, keyInfo.keyCode, keyInfo.modifier});
+    if (onKey) {
+        onKey();
+    }
+}
 inline void mouse() { received.push_back({'M', mouseInfo.type, mouseInfo.button, 0, mouseInfo.x, mouseInfo.y}); }
 inline void touch() { received.push_back({'T', touchInfo.type, touchInfo.id, 0, touchInfo.x, touchInfo.y}); }
 

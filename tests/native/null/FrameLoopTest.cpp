@@ -176,6 +176,35 @@ TEST(CoreFrameLoop, ClosingTheLastWindowEndsTheApplication) {
     EXPECT_EQ(app.quitNow(), 0);
 }
 
+// A key that closes the program (Ctrl+Q) closes its window from the key's
+// callback: the program hears the close at once, and the update it came in
+// ends the application, with status 0 and no frame after it.
+TEST(CoreFrameLoop, TheProgramClosingItsLastWindowEndsTheApplication) {
+    NullSession app;
+    ASSERT_TRUE(app.ready());
+    ASSERT_EQ(app.update(), 1);
+    NativeHandle window = app.window;
+    session::onKey = [window] { native_window_close(window); };
+    null::injectKey(KEY_DOWN, 'q', 0);
+    null::injectKey(KEY_DOWN, 'w', 0);
+    int frames = app.countOf('U');
+    EXPECT_EQ(app.update(), 0);
+    session::onKey = nullptr;
+    std::vector<Received> heard;
+    for (const Received& each : session::received) {
+        if (each.kind == 'K' || (each.kind == 'W' && each.type == WINDOW_CLOSE)) {
+            heard.push_back(each);
+        }
+    }
+    ASSERT_EQ(heard.size(), 2u) << "the key, then the close; the second key never comes";
+    EXPECT_EQ(heard[0].kind, 'K');
+    EXPECT_EQ(heard[1].kind, 'W');
+    EXPECT_EQ(app.countOf('U'), frames);
+    EXPECT_EQ(null::windowRecord(window), nullptr) << "the window is gone";
+    native_window_close(window);  // a closed window's handle is harmless
+    EXPECT_EQ(app.quitNow(), 0);
+}
+
 TEST(CoreFrameLoop, SessionQuitEndsTheApplicationWithStatusZero) {
     NullSession app;
     ASSERT_TRUE(app.ready());

@@ -24,6 +24,7 @@ public:
     explicit NullSession(bool framesAtOnce = true, int width = 800, int height = 600) {
         session::received.clear();
         session::onUpdate = nullptr;
+        session::onKey = nullptr;
         null::setFramesAtOnce(framesAtOnce);
         native_update_event_manager_register(session::update, &session::updateInfo);
         native_render_event_manager_register(session::render, &session::renderInfo);
@@ -50,6 +51,7 @@ public:
             native_application_quit(application);
         }
         session::onUpdate = nullptr;
+        session::onKey = nullptr;
         null::setFramesAtOnce(false);
     }
 

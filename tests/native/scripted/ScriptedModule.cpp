@@ -507,6 +507,7 @@ EVENT_KINDS(SCRIPTED_REGISTER)
 NativeHandle window_create(NativeHandle, int, int, int, const char*) { return handleResult("window_create", "window"); }
 void window_move(NativeHandle, int, int) {}
 void window_resize(NativeHandle, int, int) {}
+void window_close(NativeHandle) {}
 NativeHandle renderer_create(NativeHandle) { return handleResult("renderer_create", "renderer"); }
 void renderer_flip(NativeHandle) {}
 NativeHandle alc_open_device(const char*) { return handleResult("alc_open_device", "device"); }

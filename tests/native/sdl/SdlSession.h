@@ -69,6 +69,7 @@ public:
         session::received.clear();
         session::draw = nullptr;
         session::onUpdate = nullptr;
+        session::onKey = nullptr;
         session::native = &native;
         native.update_event_manager_register(session::update, &session::updateInfo);
         application = native.application_create();
@@ -101,6 +102,7 @@ public:
         }
         session::draw = nullptr;
         session::onUpdate = nullptr;
+        session::onKey = nullptr;
     }
 
     bool ready() const { return renderer != nullptr; }
