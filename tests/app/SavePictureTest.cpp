@@ -16,10 +16,7 @@
 #include "maze/ImageExtended.h"
 #include "maze/MazePath.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb_image.h>
+#include "PngReadBack.h"
 
 #ifdef _WIN32
 #include "frame/desktop/DesktopFiles.h"
@@ -74,15 +71,6 @@ Bytes pixelsOf(const Image& image) {
     return rgba;
 }
 
-// Read back by a decoder that shares no code with the encoder.
-Bytes decode(const Bytes& png, int& width, int& height) {
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
-    if (!pixels) return {};
-    Bytes rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(pixels);
-    return rgba;
-}
 
 Bytes contentsOf(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -101,7 +89,7 @@ std::unique_ptr<ImageExtended> mazeWithPath(int width, int height) {
 TEST(EncodePicture, ReadsBackAsTheImagesPixels) {
     const auto maze = mazeWithPath(61, 37);
     int width = 0, height = 0;
-    const Bytes decoded = decode(encodePicture(*maze), width, height);
+    const Bytes decoded = readPngBack(encodePicture(*maze), width, height);
     EXPECT_EQ(width, 61);
     EXPECT_EQ(height, 37);
     EXPECT_EQ(decoded, pixelsOf(*maze));
@@ -112,7 +100,7 @@ TEST(EncodePicture, TakesAnImageInsideALargerBufferAtItsOffset) {
     for (int i = 0; i < 9 * 7 * 4; ++i) (*buffer->data)[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 13 + 5);
     const Image inner(buffer, 2, 3, 5, 4, std::nullopt, ImageType::DATA);
     int width = 0, height = 0;
-    const Bytes decoded = decode(encodePicture(inner), width, height);
+    const Bytes decoded = readPngBack(encodePicture(inner), width, height);
     EXPECT_EQ(width, 5);
     EXPECT_EQ(height, 4);
     EXPECT_EQ(decoded, pixelsOf(inner));
@@ -180,7 +168,7 @@ TEST_F(SavePictureHome, WritesThePixelsAsShownThenANumberedSecondFile) {
     EXPECT_EQ(firstPath.parent_path(), pictures);
     for (const fs::path& path : {firstPath, secondPath}) {
         int width = 0, height = 0;
-        EXPECT_EQ(decode(contentsOf(path), width, height), pixelsOf(*maze)) << path;
+        EXPECT_EQ(readPngBack(contentsOf(path), width, height), pixelsOf(*maze)) << path;
         EXPECT_EQ(width, 45);
         EXPECT_EQ(height, 29);
         fs::remove(path);

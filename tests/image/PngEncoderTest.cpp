@@ -8,24 +8,11 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb_image.h>
+#include "PngReadBack.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Decoded by another reader than the encoder's own code.
-Bytes decode(const Bytes& png, int& width, int& height) {
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
-    if (!pixels) return {};
-    Bytes rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(pixels);
-    return rgba;
-}
 
 TEST(PngEncoder, WritesTheRowsOfItsRectangleAndNothingBeside) {
     // 3 x 2 pixels inside rows of 5, each byte its own value, alpha included.
@@ -33,7 +20,7 @@ TEST(PngEncoder, WritesTheRowsOfItsRectangleAndNothingBeside) {
     Bytes source(STRIDE * 2);
     for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i * 7 + 1);
     int width = 0, height = 0;
-    const Bytes decoded = decode(encodePng(source.data(), 3, 2, STRIDE), width, height);
+    const Bytes decoded = readPngBack(encodePng(source.data(), 3, 2, STRIDE), width, height);
     ASSERT_EQ(width, 3);
     ASSERT_EQ(height, 2);
     Bytes expected(source.begin(), source.begin() + 12);
@@ -93,7 +80,7 @@ TEST(CompactPng, ReadsBackAsTheSamePixelsWhateverTheColourCount) {
         ASSERT_GT(png.size(), 26u);
         EXPECT_EQ(png[25], c.colourType);
         int width = 0, height = 0;
-        EXPECT_EQ(decode(png, width, height), rowsOf(source, c.width, c.height, stride));
+        EXPECT_EQ(readPngBack(png, width, height), rowsOf(source, c.width, c.height, stride));
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
     }
