@@ -1,11 +1,13 @@
 #include "Main.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "app/SavePicture.h"
 #include "frame/CanvasRenderContext.h"
 #include "frame/DOMRenderContext.h"
+#include "frame/Error.h"
 #include "frame/StringTools.h"
 #include "frame/Window.h"
 #include "presentation/OpenglRender.h"
@@ -173,6 +175,12 @@ void Main::perform(MazeAction action) {
         // As the window's close button: the program ends with status 0.
         windows.front()->close();
         return;
+    case MazeAction::TOGGLE_FULLSCREEN:
+        setFullscreen(!windows.front()->isFullscreen());
+        return;
+    case MazeAction::LEAVE_FULLSCREEN:
+        if (windows.front()->isFullscreen()) setFullscreen(false);
+        return;
     case MazeAction::ZOOM_IN:
         moved = gl && view.zoomAtCentre(1);
         break;
@@ -232,6 +240,16 @@ void Main::newMaze() {
         break;
     }
     requestFrame();
+}
+
+// The maze stays as it is, top-left; the next new one fills the new size.
+void Main::setFullscreen(bool on) {
+    try {
+        windows.front()->setFullscreen(on);
+    } catch (const Error& error) {
+        // Refused: the program goes on in the window it has.
+        std::fprintf(stderr, "%s\n", error.what());
+    }
 }
 
 void Main::finishCarve() {

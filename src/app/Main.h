@@ -48,6 +48,7 @@ private:
     void newMaze();
     void finishCarve();
     void togglePath();
+    void setFullscreen(bool on);
     void changed(const PixelRect& rect);
     void redraw();
     void fitView();

@@ -7,7 +7,12 @@
 
 MazeAction actionForKey(int keyCode, int modifier) {
     const bool ctrl = (modifier & keys::mod::CTRL) != 0;
+    const bool alt = (modifier & keys::mod::ALT) != 0;
     const bool other = (modifier & (keys::mod::ALT | keys::mod::GUI | keys::mod::ALT_GR)) != 0;
+    if (alt && !ctrl && (modifier & (keys::mod::GUI | keys::mod::ALT_GR)) == 0 &&
+        (keyCode == keys::ENTER || keyCode == keys::KEYPAD_ENTER)) {
+        return MazeAction::TOGGLE_FULLSCREEN;
+    }
     if (ctrl) {
         if (other) return MazeAction::NONE;
         switch (keyCode) {
@@ -45,6 +50,10 @@ MazeAction actionForKey(int keyCode, int modifier) {
         return MazeAction::PAN_UP;
     case keys::DOWN:
         return MazeAction::PAN_DOWN;
+    case keys::F11:
+        return MazeAction::TOGGLE_FULLSCREEN;
+    case keys::ESCAPE:
+        return MazeAction::LEAVE_FULLSCREEN;
     case keys::HOME:
     case keys::DIGIT_0:
     case keys::KEYPAD_0:

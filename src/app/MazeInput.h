@@ -19,11 +19,13 @@ enum class MazeAction {
     HOME,
     SAVE,
     CLOSE,
+    TOGGLE_FULLSCREEN,
+    LEAVE_FULLSCREEN,
 };
 
 // keyCode and modifier as the key hooks give them (keys::, keys::mod::).
 // Locks and, for the plain keys, Shift do not matter; Ctrl, Alt and the
-// system key do: Alt+Enter is not Enter.
+// system key do: Alt+Enter is not Enter but full screen, as F11 is.
 MazeAction actionForKey(int keyCode, int modifier);
 
 struct PanBy {

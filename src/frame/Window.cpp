@@ -87,3 +87,13 @@ void Window::resize(int toWidth, int toHeight) {
 }
 
 void Window::close() { native::window_close(handle); }
+
+void Window::setFullscreen(bool on) {
+    if (!native::window_set_fullscreen(handle, on ? 1 : 0)) {
+        throw Error(std::string(on ? "Could not go full screen: " : "Could not leave full screen: ") +
+                    native::lastError());
+    }
+    fullscreen = on;
+}
+
+bool Window::isFullscreen() const { return handle != nullptr && native::window_is_fullscreen(handle) != 0; }

@@ -40,6 +40,12 @@ public:
     // Closes the window as its close button would: onWindowClose follows, and
     // with the last window the application ends with status 0.
     virtual void close();
+    // Full screen on or off; the new size follows as onWindowResize. Throws
+    // Error with the system's reason when it refuses.
+    virtual void setFullscreen(bool on);
+    // Asks the system, as the user may have left full screen by its own means
+    // (a browser's Escape); `fullscreen` is only what was last asked for.
+    bool isFullscreen() const;
 
     // The window keeps the renderer made for it.
     Renderer& adoptRenderer(std::unique_ptr<Renderer> renderer);

@@ -181,6 +181,11 @@ struct TouchEventInfo {
     X(void, window_move, (NativeHandle window, int x, int y), (window, x, y))                  \
     X(void, window_resize, (NativeHandle window, int width, int height), (window, width, height)) \
     X(void, window_close, (NativeHandle window), (window))                                     \
+    /* Full screen on (nonzero) or back to the window as it was; 0 with the reason when the    \
+       system refuses. The new size comes as WINDOW_RESIZE, now or later. */                    \
+    X(int, window_set_fullscreen, (NativeHandle window, int fullscreen), (window, fullscreen))  \
+    /* Whether the window is full screen now, however it got so (a browser's Escape leaves). */  \
+    X(int, window_is_fullscreen, (NativeHandle window), (window))                              \
     X(NativeHandle, renderer_create, (NativeHandle window), (window))                          \
     X(void, renderer_flip, (NativeHandle renderer), (renderer))                                \
     X(NativeHandle, alc_open_device, (const char* deviceName), (deviceName))                   \

@@ -26,7 +26,9 @@ TEST(MazeInput, KeyTable) {
              Case{keys::KEYPAD_ENTER, 0, MazeAction::NEW_MAZE},
              Case{keys::N, 0, MazeAction::NEW_MAZE},
              Case{keys::N, keys::mod::LEFT_SHIFT | locks, MazeAction::NEW_MAZE},
-             Case{keys::ENTER, keys::mod::LEFT_ALT, MazeAction::NONE},  // full screen, not a new maze
+             Case{keys::ENTER, keys::mod::LEFT_ALT, MazeAction::TOGGLE_FULLSCREEN},
+             Case{keys::KEYPAD_ENTER, keys::mod::RIGHT_ALT | locks, MazeAction::TOGGLE_FULLSCREEN},
+             Case{keys::ENTER, keys::mod::LEFT_ALT | keys::mod::LEFT_CTRL, MazeAction::NONE},
              Case{keys::P, 0, MazeAction::TOGGLE_PATH},
              Case{keys::P, keys::mod::CAPS_LOCK, MazeAction::TOGGLE_PATH},
              Case{keys::EQUALS, keys::mod::LEFT_SHIFT, MazeAction::ZOOM_IN},
@@ -52,8 +54,9 @@ TEST(MazeInput, KeyTable) {
              Case{keys::W, keys::mod::RIGHT_CTRL | locks, MazeAction::CLOSE},
              Case{keys::Q, 0, MazeAction::NONE},
              Case{keys::W, keys::mod::LEFT_CTRL | keys::mod::LEFT_SHIFT | keys::mod::LEFT_ALT, MazeAction::NONE},
-             Case{keys::F11, 0, MazeAction::NONE},
-             Case{keys::ESCAPE, 0, MazeAction::NONE},
+             Case{keys::F11, 0, MazeAction::TOGGLE_FULLSCREEN},
+             Case{keys::F11, keys::mod::LEFT_CTRL, MazeAction::NONE},
+             Case{keys::ESCAPE, 0, MazeAction::LEAVE_FULLSCREEN},
              Case{keys::A, 0, MazeAction::NONE},
          }) {
         EXPECT_EQ(actionForKey(c.key, c.modifier), c.action) << "key " << c.key << ", modifier " << c.modifier;

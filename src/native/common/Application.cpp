@@ -282,6 +282,22 @@ void native_window_close(NativeHandle handle) {
     }
 }
 
+int native_window_set_fullscreen(NativeHandle handle, int fullscreen) {
+    Window* window = openWindow(handle);
+    if (window == nullptr) {
+        return fail("no such window");
+    }
+    return guarded(0, [window, fullscreen] {
+        bool wanted = fullscreen != 0;
+        return platform::windowFullscreen(*window) == wanted || platform::setFullscreen(*window, wanted) ? 1 : 0;
+    });
+}
+
+int native_window_is_fullscreen(NativeHandle handle) {
+    Window* window = openWindow(handle);
+    return window != nullptr && guarded(false, [window] { return platform::windowFullscreen(*window); }) ? 1 : 0;
+}
+
 NativeHandle native_renderer_create(NativeHandle handle) {
     Window* window = openWindow(handle);
     if (window == nullptr) {

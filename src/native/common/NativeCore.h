@@ -93,6 +93,10 @@ struct AudioFunctions {
     H(void, windowBounds, (const Window& window, int& x, int& y, int& width, int& height))         \
     H(void, moveWindow, (Window & window, int x, int y))                                           \
     H(void, resizeWindow, (Window & window, int width, int height))                                \
+    /* Covers the window's screen with its client area, or puts the window back as it was before;  \
+       the new size is reported with events::windowResized. */                                    \
+    H(bool, setFullscreen, (Window & window, bool fullscreen))                                     \
+    H(bool, windowFullscreen, (const Window& window))                                              \
     /* Makes a GL context on the renderer's window, with the platform's fallbacks, and makes it    \
        current; sets renderer.context. */                                                          \
     H(bool, createContext, (Renderer & renderer))                                                  \

@@ -105,6 +105,26 @@ void resizeWindow(Window& window, int width, int height) {
     injectResize(&window, width, height);
 }
 
+// Covers the pretend screen, or goes back; the system reports the new place later, as events.
+bool setFullscreen(Window& window, bool fullscreen) {
+    PlatformWindow& record = *window.platform;
+    if (fullscreen) {
+        record.windowedX = record.x;
+        record.windowedY = record.y;
+        record.windowedWidth = record.width;
+        record.windowedHeight = record.height;
+        injectMove(&window, 0, 0);
+        injectResize(&window, SCREEN_WIDTH, SCREEN_HEIGHT);
+    } else {
+        injectMove(&window, record.windowedX, record.windowedY);
+        injectResize(&window, record.windowedWidth, record.windowedHeight);
+    }
+    record.fullscreen = fullscreen;
+    return true;
+}
+
+bool windowFullscreen(const Window& window) { return window.platform->fullscreen; }
+
 // Makes a GL context for the window (with the platform's fallbacks) and makes it current.
 bool createContext(Renderer&) {
     return fail("the null backend has no OpenGL");

@@ -17,6 +17,12 @@ struct nativelayer::PlatformWindow {
     int height = 0;
     bool shown = true;
     bool minimised = false;
+    bool fullscreen = false;
+    // Where the window was before it went full screen, to go back to.
+    int windowedX = 0;
+    int windowedY = 0;
+    int windowedWidth = 0;
+    int windowedHeight = 0;
 };
 
 // A real backend keeps its GL context here; the null backend never makes one.
@@ -28,6 +34,9 @@ namespace nativelayer::null {
 // fast that every update finds its frame due.
 constexpr int DISPLAY_HERTZ = 60;
 constexpr int AT_ONCE_HERTZ = 1'000'000'000;
+// The pretend screen, which a full-screen window covers.
+constexpr int SCREEN_WIDTH = 1920;
+constexpr int SCREEN_HEIGHT = 1080;
 
 bool framesAtOnce();
 

@@ -193,6 +193,19 @@ void resizeWindow(Window& window, int width, int height) {
     SDL_SetWindowSize(window.platform->window, width, height);
 }
 
+// The desktop's own size, not a change of video mode: nothing else on the
+// screen is disturbed, and the way back is the window as it was.
+bool setFullscreen(Window& window, bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window.platform->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return fail("%s", sdlError());
+    }
+    return true;
+}
+
+bool windowFullscreen(const Window& window) {
+    return (SDL_GetWindowFlags(window.platform->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 bool createContext(Renderer& renderer) {
     const PlatformWindow& platformWindow = *renderer.window->platform;
     SDL_Window* window = platformWindow.window;

@@ -97,6 +97,10 @@ void destroyWindow(Window& window) {
     delete window.platform;
 }
 
+bool setFullscreen(Window&, bool) { return fail("full screen is not built here yet"); }
+
+bool windowFullscreen(const Window&) { return false; }
+
 bool windowVisible(const Window&) {
     EmscriptenVisibilityChangeEvent status;
     return emscripten_get_visibility_status(&status) != EMSCRIPTEN_RESULT_SUCCESS || status.hidden == EM_FALSE;

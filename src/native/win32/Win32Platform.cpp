@@ -203,6 +203,10 @@ void destroyWindow(Window& window) {
     delete window.platform;
 }
 
+bool setFullscreen(Window&, bool) { return fail("full screen is not built here yet"); }
+
+bool windowFullscreen(const Window&) { return false; }
+
 bool windowVisible(const Window& window) {
     return IsWindowVisible(window.platform->hwnd) && !IsIconic(window.platform->hwnd);
 }

@@ -52,6 +52,7 @@ struct State {
     unsigned nextGLName = 1;
     std::deque<Handle> handles;  // never shrinks: the program may still hold any of them
     Handle* currentContext = nullptr;
+    bool fullscreen = false;
     std::string lastError;
     std::string logPath;
 
@@ -87,6 +88,7 @@ struct State {
         uniformLocations.clear();
         nextGLName = 1;
         currentContext = nullptr;
+        fullscreen = false;
         lastError.clear();
     }
 
@@ -508,6 +510,11 @@ NativeHandle window_create(NativeHandle, int, int, int, const char*) { return ha
 void window_move(NativeHandle, int, int) {}
 void window_resize(NativeHandle, int, int) {}
 void window_close(NativeHandle) {}
+int window_set_fullscreen(NativeHandle, int fullscreen) {
+    state().fullscreen = fullscreen != 0;
+    return 1;
+}
+int window_is_fullscreen(NativeHandle) { return state().fullscreen ? 1 : 0; }
 NativeHandle renderer_create(NativeHandle) { return handleResult("renderer_create", "renderer"); }
 void renderer_flip(NativeHandle) {}
 NativeHandle alc_open_device(const char*) { return handleResult("alc_open_device", "device"); }
