@@ -113,9 +113,12 @@ void Main::onMouseDown(double x, double y, int button) {
     if (button == 0) mouse.press(x, y);
 }
 
-void Main::onMouseMove(double x, double y, int) {
+void Main::onMouseMove(double x, double y, int button) {
     pointerX = x;
     pointerY = y;
+    // The left button was let go where its release never reached us (off a
+    // page's canvas): the press is over, and moving on must not pan.
+    if (button != 0) mouse.cancel();
     if (const std::optional<PanBy> by = mouse.move(x, y); by && contextType == RenderContextType::OPENGL) {
         if (view.pan(by->dx, by->dy)) requestFrame();
     }

@@ -514,6 +514,27 @@ TEST_F(MainTest, ADragIsNotAClickAndPansOnlyWhenZoomed) {
     EXPECT_EQ(app.view.offsetY(), -34);
 }
 
+// A release that never arrived (let go off the page's canvas) ends the drag at
+// the next move with the button up: hovering afterwards does not pan.
+TEST_F(MainTest, AMoveWithTheButtonUpEndsADragWhoseReleaseWasLost) {
+    Main app;
+    app.create(WINDOW_64x48);
+    scripted_queue_frame(16);
+    scripted_push_key_event(KEY_DOWN, keys::EQUALS, 0);
+    scripted_push_mouse_event(MOUSE_DOWN, 40, 30, 0);
+    scripted_push_mouse_event(MOUSE_MOVE, 50, 30, 0);
+    scripted_push_mouse_event(MOUSE_MOVE, 20, 10, -1);
+    scripted_push_mouse_event(MOUSE_MOVE, 10, 10, 2);
+    scripted_push_mouse_event(MOUSE_UP, 10, 10, 2);
+    scripted_queue_frame(16);
+    app.exec();
+    // Zoomed about the centre, then dragged by (10, 0) and no further.
+    EXPECT_EQ(app.view.scale(), 2);
+    EXPECT_EQ(app.view.offsetX(), -22);
+    EXPECT_EQ(app.view.offsetY(), -24);
+    EXPECT_EQ(starting(scriptedCalls(), "gl.texImage2D").size(), 1u) << "nor is anything a click";
+}
+
 // The wheel zooms a level a notch about the pointer: at every level the
 // matrix makes the texel under the pointer an exact k x k square around it.
 TEST_F(MainTest, WheelZoomMakesEachTexelAWholeSquareUnderThePointer) {
@@ -625,6 +646,39 @@ TEST_F(MainTest, CtrlSHandsTheMazeAsShownToTheSaving) {
     EXPECT_FALSE(app.pathShown()) << "a new maze hides the way through";
     EXPECT_EQ(app.saved[2], app.shown[3]);
     EXPECT_FALSE(app.carving());
+}
+
+// F11 and Alt+Enter turn full screen on and off, Escape only leaves it.
+TEST_F(MainTest, FullScreenKeysToggleAndEscapeLeaves) {
+    Main app;
+    app.create(WINDOW_64x48);
+    scripted_queue_frame(16);
+    const int keysInTurn[][2] = {
+        {keys::ESCAPE, 0},  {keys::F11, 0}, {keys::F11, 0}, {keys::ENTER, keys::mod::LEFT_ALT},
+        {keys::ESCAPE, 0}, {keys::ESCAPE, 0},
+    };
+    for (const auto& key : keysInTurn) scripted_push_key_event(KEY_DOWN, key[0], key[1]);
+    scripted_queue_frame(16);
+    app.exec();
+    EXPECT_EQ(starting(scriptedCalls(), "window_set_fullscreen"),
+              (Lines{"window_set_fullscreen(window1, 1)", "window_set_fullscreen(window1, 0)",
+                     "window_set_fullscreen(window1, 1)", "window_set_fullscreen(window1, 0)"}));
+}
+
+// A refusal is said on standard error, and the program goes on.
+TEST_F(MainTest, FullScreenRefusedIsReportedAndNothingElseChanges) {
+    scripted_set_result("window_set_fullscreen", 0);
+    Main refused;
+    refused.create(WINDOW_64x48);
+    scripted_queue_frame(16);
+    scripted_push_key_event(KEY_DOWN, keys::F11, 0);
+    scripted_push_key_event(KEY_DOWN, keys::SPACE, 0);
+    scripted_queue_frame(16);
+    testing::internal::CaptureStderr();
+    refused.exec();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not go full screen: scripted failure of window_set_fullscreen\n");
+    EXPECT_EQ(starting(scriptedCalls(), "gl.texImage2D").size(), 2u) << "the program went on to a new maze";
 }
 
 // On a 2D canvas a new maze is carved whole and drawn again at once.

@@ -140,6 +140,50 @@ TEST(CoreEvents, RequestedMoveAndResizeComeWithTheNextUpdate) {
     EXPECT_EQ(null::windowRecord(app.window)->width, 300);
 }
 
+// Full screen is a change of place and size the system reports like any
+// other; asking for the state the window is in changes nothing, and the way
+// back is the window exactly as it was.
+TEST(CoreEvents, FullScreenCoversTheScreenAndGivesTheWindowBack) {
+    NullSession app;
+    ASSERT_TRUE(app.ready());
+    native_window_move(app.window, 30, 40);
+    ASSERT_EQ(app.update(), 1);
+    EXPECT_EQ(native_window_is_fullscreen(app.window), 0);
+    struct Step {
+        int ask;
+        int x, y, width, height;  // where the window is then
+        bool reported;            // whether the program hears of a change
+    };
+    const Step steps[] = {
+        {1, 0, 0, null::SCREEN_WIDTH, null::SCREEN_HEIGHT, true},
+        {1, 0, 0, null::SCREEN_WIDTH, null::SCREEN_HEIGHT, false},
+        {0, 30, 40, 800, 600, true},
+        {0, 30, 40, 800, 600, false},
+        {1, 0, 0, null::SCREEN_WIDTH, null::SCREEN_HEIGHT, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.ask ? "on" : "off");
+        session::received.clear();
+        EXPECT_EQ(native_window_set_fullscreen(app.window, step.ask), 1);
+        EXPECT_EQ(native_window_is_fullscreen(app.window), step.ask);
+        ASSERT_EQ(app.update(), 1);
+        EXPECT_EQ(NullSession::sawWindowEvent(WINDOW_RESIZE), step.reported);
+        const nativelayer::PlatformWindow* record = null::windowRecord(app.window);
+        EXPECT_EQ(record->x, step.x);
+        EXPECT_EQ(record->y, step.y);
+        EXPECT_EQ(record->width, step.width);
+        EXPECT_EQ(record->height, step.height);
+        if (step.reported) {
+            EXPECT_EQ(session::windowInfo.width, step.width);
+            EXPECT_EQ(session::windowInfo.height, step.height);
+        }
+    }
+    native_window_close(app.window);
+    EXPECT_EQ(native_window_set_fullscreen(app.window, 0), 0);
+    EXPECT_STREQ(native_get_last_error(), "no such window");
+    EXPECT_EQ(native_window_is_fullscreen(app.window), 0);
+}
+
 // Window events of a window made outside an update wait for the first one.
 TEST(CoreEvents, ANewWindowIsReportedShownWithTheFirstUpdate) {
     NullSession app;

@@ -511,6 +511,10 @@ void window_move(NativeHandle, int, int) {}
 void window_resize(NativeHandle, int, int) {}
 void window_close(NativeHandle) {}
 int window_set_fullscreen(NativeHandle, int fullscreen) {
+    if (std::optional<long long> scripted = state().result("window_set_fullscreen"); scripted && *scripted == 0) {
+        state().lastError = "scripted failure of window_set_fullscreen";
+        return 0;
+    }
     state().fullscreen = fullscreen != 0;
     return 1;
 }
