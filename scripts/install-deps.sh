@@ -5,12 +5,14 @@ set -euo pipefail
 
 want=${1:-all}
 
+# openbox: on X only a window manager makes a window full screen, so the test of it runs one.
 linux_pkgs=(
   cmake g++ pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libopenal-dev libgl-dev libx11-dev libxtst-dev
   libgl1-mesa-dri libegl-mesa0 libgles-dev zlib1g-dev libstb-dev
   xvfb xauth x11-utils xdotool imagemagick xfonts-base python3
+  openbox
   dpkg-dev lintian desktop-file-utils file zip unzip
 )
 # Both Windows programs are cross-built on any x86_64 host, and the 64-bit one

@@ -39,7 +39,7 @@ std::string helpText() {
            row("drag or arrows", "pan, when zoomed") + row("Home or 0", "back to 1x") +
            row("Ctrl+S", "save the maze as shown at 1x as a PNG, carveLabyrinth-YYYYMMDD-HHMMSS.png, in " +
                              userFilesPlace()) +
-           row("Ctrl+Q or Ctrl+W", "close") +
+           row("F11 or Alt+Enter", "full screen on or off; Escape leaves it") + row("Ctrl+Q or Ctrl+W", "close") +
            "\n"
            "Options:\n"
            "  --help     print this help and exit\n"

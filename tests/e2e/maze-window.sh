@@ -18,6 +18,10 @@
 #                 under the pointer kept there; Home shows it at 1x again;
 #                 Ctrl+S writes one PNG into $HOME/Pictures, equal to the screen;
 #                 Ctrl+Q ends it with status 0
+#   full-screen   under a window manager: F11 makes the window cover the
+#                 screen with the maze top-left, and Space then fills it with a
+#                 perfect maze; F11 gives the 800 x 600 window back; Alt+Enter
+#                 covers the screen again and Escape leaves
 #   error-box     a shader that does not compile (scripted module) shows the
 #                 "Error" box; dismissing it ends the process with status 1
 #   error-stderr  the same with no display: the text on stderr, status 1
@@ -208,6 +212,40 @@ case "$case_name" in
     wait_exit "$pid" 15
     [ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q, expected 0"
     echo "Ctrl+Q: ended with status 0"
+    ;;
+  full-screen)
+    openbox >"$work/wm.log" 2>&1 &
+    pids+=("$!")
+    run_maze "$work/first.ppm"
+    echo "800x600: $last"
+    read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2 }')
+    # Waits up to 15 s for the client area to be W x H.
+    sized() {
+      local deadline=$((SECONDS + 15)) w h
+      while read -r w h < <("$tools/xwin" size "$window"); [ "$w $h" != "$1 $2" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "window is $w x $h, expected $1 x $2"
+        sleep 0.1
+      done
+    }
+
+    "$tools/xwin" key "$window" F11 || fail "could not press F11"
+    sized "$screen_w" "$screen_h"
+    capture_until "$work/covering.ppm" shows_first_maze "$screen_w" "$screen_h"
+    echo "F11: ${screen_w}x${screen_h}, $last"
+    "$tools/xwin" key "$window" space || fail "could not press Space"
+    fills_screen() { is_maze "$1" "$screen_w" "$screen_h"; }
+    capture_until "$work/filled.ppm" fills_screen
+    echo "Space: $last"
+    "$tools/xwin" key "$window" F11 || fail "could not press F11"
+    sized 800 600
+    echo "F11 again: 800x600"
+
+    "$tools/xwin" key "$window" Alt_L+Return || fail "could not press Alt+Enter"
+    sized "$screen_w" "$screen_h"
+    echo "Alt+Enter: ${screen_w}x${screen_h}"
+    "$tools/xwin" key "$window" Escape || fail "could not press Escape"
+    sized 800 600
+    echo "Escape: 800x600"
     ;;
   runs-differ)
     for run in 1 2; do

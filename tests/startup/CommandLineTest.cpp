@@ -57,7 +57,7 @@ TEST(CommandLine, HelpNamesEveryKeyWithinEightyColumns) {
     EXPECT_EQ(help.rfind("usage: carveLabyrinth [--help | --version]\n", 0), 0u);
     for (const char* key : {"Space", "Enter", "N,", "click", "tap", "P ", "wheel", "+ and -", "pinch", "drag",
                             "arrows", "Home or 0", "Ctrl+S", "carveLabyrinth-YYYYMMDD-HHMMSS.png",
-                            "Ctrl+Q", "Ctrl+W", "--help", "--version"}) {
+                            "F11", "Alt+Enter", "Escape", "Ctrl+Q", "Ctrl+W", "--help", "--version"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
     std::istringstream lines(help);
