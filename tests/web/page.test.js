@@ -96,6 +96,49 @@ runCases({
     }, 60000, 500);
   },
 
+  // A phone's viewport, narrower than the window: the canvas takes what the
+  // viewport has, so nothing scrolls sideways and nothing needs zooming out;
+  // the maze fills it one texel per device pixel; a tap carves a new one;
+  // turned to landscape, the canvas follows and the maze keeps its place.
+  'fits-a-phone': async ({browser, serve, toolsDir, work}) => {
+    const server = await serve();
+    const portrait = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+    const page = await newPage(browser, portrait.width, portrait.height);
+    await page.setViewport(portrait);
+    await page.goto(server.url(PAGE));
+    const [width, height] = [390 * 3, 600 * 3];
+    const first = await waitForMaze(page, toolsDir, path.join(work, 'first.ppm'), width, height);
+    const layout = await page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return {
+        scrollWidth: document.documentElement.scrollWidth, innerWidth: window.innerWidth,
+        canvas: {left: box.left, top: box.top, right: box.right, bottom: box.bottom},
+        viewport: {width: window.visualViewport.width, height: window.visualViewport.height},
+      };
+    });
+    assert.ok(layout.scrollWidth <= layout.innerWidth && layout.innerWidth <= 390, JSON.stringify(layout));
+    assert.deepEqual(layout.canvas, {left: 0, top: 0, right: 390, bottom: 600}, 'the canvas within the viewport');
+    assert.deepEqual(layout.viewport, {width: 390, height: 844}, 'seen whole at the scale of 1');
+
+    await page.touchscreen.tap(200, 300);
+    const tapped = path.join(work, 'tapped.ppm');
+    await waitFor('a new maze after the tap', async () => {
+      await screenshotPpm(page, tapped);
+      return mazecheck(toolsDir, [tapped, String(width), String(height)]).ok &&
+        !mazecheck(toolsDir, ['--compare', first, tapped, String(width), String(height)]).ok;
+    }, 60000, 500);
+
+    await page.setViewport({...portrait, width: 844, height: 390});
+    await waitFor('the canvas to follow the turn', () =>
+      page.$eval('canvas', (c) => c.width === 844 * 3 && c.height === 390 * 3));
+    const turned = path.join(work, 'turned.ppm');
+    await waitFor('the same maze at the top-left', async () => {
+      await screenshotPpm(page, turned);
+      return mazecheck(toolsDir, ['--compare', tapped, turned, String(width), String(390 * 3)]).ok;
+    }, 60000, 500);
+    assert.deepEqual(pageErrors(page), [], 'uncaught exceptions');
+  },
+
   'each-load-carves-another-maze': async ({browser, serve, toolsDir, work}) => {
     const server = await serve();
     const shots = [];

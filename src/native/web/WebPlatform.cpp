@@ -2,6 +2,7 @@
 // Emscripten's OpenAL over Web Audio.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,8 @@
 
 // The page's binding (module-bindings.js): the context's audio timer runs only while a source plays.
 extern "C" void carve_audio_timer_while_playing(void* context);
+// The viewport's size in CSS pixels.
+extern "C" void carve_viewport_size(double* width, double* height);
 
 namespace nativelayer::web {
 namespace {
@@ -85,7 +88,13 @@ bool createWindow(Window& window, const char* title) {
     }
     window.platform = new PlatformWindow{(window.flags & WINDOW_FLAG_RESIZABLE) != 0};
     emscripten_set_window_title(title);
-    setCanvasSize(window.width, window.height);
+    // A canvas wider or taller than the viewport (a phone's) would widen the
+    // page and make it scroll: it gets what the viewport has in that direction.
+    double viewportWidth = 0;
+    double viewportHeight = 0;
+    carve_viewport_size(&viewportWidth, &viewportHeight);
+    setCanvasSize(viewportWidth > 0 ? std::min<double>(window.width, viewportWidth) : window.width,
+                  viewportHeight > 0 ? std::min<double>(window.height, viewportHeight) : window.height);
     listenToPage(window);
     return true;
 }

@@ -30,6 +30,13 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The layout viewport's size in CSS pixels, what the page shows without
+  // scrolling.
+  carve_viewport_size: function(width, height) {
+    HEAPF64[width >> 3] = window.innerWidth;
+    HEAPF64[height >> 3] = window.innerHeight;
+  },
+
   // The update took every pending event: what woke the page before is seen.
   carve_wake_taken: function() {
     Module['carveWoken'] = false;
