@@ -13,9 +13,13 @@
 // Then the carve into a CANVAS image against a DATA one (carve_kinds), in the
 // browser and in node. Prints min / median / max.
 //
+// The screen is a desktop's (1000 x 700 CSS px, one device pixel each) or,
+// with the profile `phone`, a phone's (390 x 844 CSS px, three device pixels
+// each, touch): its maze is 1170 x 1800 pixels.
+//
 // Usage (from the source tree, after the web build):
 //   npm ci --prefix tests/web
-//   NODE_PATH=tests/web/node_modules node bench/web/measure_contexts.cjs [build-web] [loads=5] [idle seconds=5] [carve runs=31]
+//   NODE_PATH=tests/web/node_modules node bench/web/measure_contexts.cjs [build-web] [loads=5] [idle seconds=5] [carve runs=31] [desktop|phone]
 'use strict';
 
 const path = require('node:path');
@@ -23,7 +27,16 @@ const {spawnSync} = require('node:child_process');
 const puppeteer = require('puppeteer-core');
 const {serve, sleep, summary, countPageWork} = require('./page-tools.cjs');
 
-const [root = 'build-web', loadsText = '5', idleText = '5', carveText = '31'] = process.argv.slice(2);
+const [root = 'build-web', loadsText = '5', idleText = '5', carveText = '31', profile = 'desktop'] = process.argv.slice(2);
+const SCREENS = {
+  desktop: {width: 1000, height: 700, deviceScaleFactor: 1},
+  phone: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+};
+const SCREEN = SCREENS[profile];
+if (!SCREEN) {
+  console.error(`measure_contexts: no screen profile '${profile}' (desktop or phone)`);
+  process.exit(2);
+}
 const LOADS = Number(loadsText);
 const IDLE_S = Number(idleText);
 const CARVE_RUNS = Number(carveText);
@@ -45,7 +58,7 @@ async function measureLoad(browser, url) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
-    await page.setViewport({width: 1000, height: 700, deviceScaleFactor: 1});
+    await page.setViewport(SCREEN);
     await page.setCacheEnabled(false);
     await page.evaluateOnNewDocument(countPageWork);
     await page.goto(url);
@@ -95,7 +108,8 @@ async function measureLoad(browser, url) {
           `${result.canvasPerS.toFixed(1)} 2D calls/s`);
       }
     }
-    console.log(`\nover ${LOADS} loads each (viewport 1000 x 700, one device pixel per CSS pixel):`);
+    console.log(`\nover ${LOADS} loads each (viewport ${SCREEN.width} x ${SCREEN.height}, ` +
+      `${SCREEN.deviceScaleFactor} device pixels per CSS pixel):`);
     for (const {name} of CONTEXTS) {
       const list = results[name];
       console.log(`${name.padEnd(6)} first frame ms: ${summary(list.map((r) => r.firstFrameMs))}`);
