@@ -1,10 +1,11 @@
-// A page that prints every key and mouse record the native module hands the
+// A page that prints every key, mouse and wheel record the native module hands the
 // program, one console line each, so a browser test can press keys and click
 // on the real page and compare what arrives with what the desktop gives.
 //
 //   ready <drawing-buffer width> <height>      once the window draws
 //   key <down|up> <keyCode> <modifier>
 //   mouse <down|up|move> <button> <x> <y>
+//   wheel <x> <y>                               notches, away from the user and right positive
 //
 // With `?frames=on-demand` in its address its frames run on demand, each
 // printing `frame <n>` (n from 1); the F key asks for a frame from its
@@ -68,6 +69,7 @@ public:
     void onMouseDown(double x, double y, int button) override { mouse("down", x, y, button); }
     void onMouseUp(double x, double y, int button) override { mouse("up", x, y, button); }
     void onMouseMove(double x, double y, int button) override { mouse("move", x, y, button); }
+    void onMouseWheel(double x, double y) override { std::printf("wheel %g %g\n", x, y); }
 
 private:
     // A second of silence, looped: what matters is that it plays.

@@ -1,6 +1,7 @@
-// Keys and mouse buttons on the real page reach the program as the records the
-// desktop module gives (SDL2's key codes and modifier bits, the contract's
-// button numbers, positions in drawing-buffer pixels). EventProbe.html prints
+// Keys, mouse buttons and the wheel on the real page reach the program as the
+// records the desktop module gives (SDL2's key codes and modifier bits, the
+// contract's button numbers, positions in drawing-buffer pixels, wheel
+// notches); the keys the page keeps from the browser. EventProbe.html prints
 // each record it gets as a console line.
 'use strict';
 
@@ -74,6 +75,73 @@ const DRIVER_KEYS = {firefox: {Enter: '\uE006', NumpadEnter: '\uE007'}};
 // WebDriver, which drives Firefox, has no CapsLock key to press.
 const UNPRESSABLE = {firefox: ['CapsLock']};
 
+// Keys as the page gets them, and whether the page keeps them from the
+// browser (its default action prevented): the program's own keys, Space and
+// the arrows, which would scroll, Ctrl/Cmd+S, whose default saves the page,
+// F11 and Alt+Enter; the browser's other shortcuts stay its own.
+const KEPT_KEYS = [
+  {name: 'Space', code: 'Space', kept: true},
+  {name: 'ArrowDown', code: 'ArrowDown', kept: true},
+  {name: 'ArrowLeft', code: 'ArrowLeft', kept: true},
+  {name: 'Home', code: 'Home', kept: true},
+  {name: 'P', code: 'KeyP', kept: true},
+  {name: 'Shift+= (+)', code: 'Equal', shiftKey: true, kept: true},
+  {name: 'Escape', code: 'Escape', kept: true},
+  {name: 'Ctrl+S', code: 'KeyS', ctrlKey: true, kept: true},
+  {name: 'Ctrl+Shift+S', code: 'KeyS', ctrlKey: true, shiftKey: true, kept: true},
+  {name: 'Cmd+S', code: 'KeyS', metaKey: true, kept: true},
+  {name: 'F11', code: 'F11', kept: true},
+  {name: 'Alt+Enter', code: 'Enter', altKey: true, kept: true},
+  {name: 'Alt+keypad Enter', code: 'NumpadEnter', altKey: true, kept: true},
+  {name: 'Ctrl+R', code: 'KeyR', ctrlKey: true, kept: false},
+  {name: 'Ctrl+T', code: 'KeyT', ctrlKey: true, kept: false},
+  {name: 'Ctrl+L', code: 'KeyL', ctrlKey: true, kept: false},
+  {name: 'Ctrl+F', code: 'KeyF', ctrlKey: true, kept: false},
+  {name: 'Ctrl+W', code: 'KeyW', ctrlKey: true, kept: false},
+  {name: 'Ctrl+Shift+I', code: 'KeyI', ctrlKey: true, shiftKey: true, kept: false},
+  {name: 'Cmd+R', code: 'KeyR', metaKey: true, kept: false},
+  {name: 'Ctrl+Alt+S', code: 'KeyS', ctrlKey: true, altKey: true, kept: false},
+  {name: 'Ctrl+Enter', code: 'Enter', ctrlKey: true, kept: false},
+  {name: 'Alt+ArrowLeft', code: 'ArrowLeft', altKey: true, kept: false},
+  {name: 'Alt+F', code: 'KeyF', altKey: true, kept: false},
+  {name: 'F5', code: 'F5', kept: false},
+  {name: 'Shift+F5', code: 'F5', shiftKey: true, kept: false},
+  {name: 'F12', code: 'F12', kept: false},
+  {name: 'F1', code: 'F1', kept: false},
+];
+
+const PIXEL = 0;
+const LINE = 1;
+const PAGE = 2;
+// Wheel events over the canvas, each with the records [x, y] it gives (in
+// notches, away from the user and right positive): a line- or page-mode event
+// is one notch whatever its size; pixels add up to a notch every 100, the
+// rest kept. Each case ends with nothing kept over.
+const WHEEL_CASES = [
+  {name: 'three lines down', steps: [[{deltaMode: LINE, deltaY: 3}, [[0, -1]]]]},
+  {name: 'three lines up', steps: [[{deltaMode: LINE, deltaY: -3}, [[0, 1]]]]},
+  {name: 'one line up', steps: [[{deltaMode: LINE, deltaY: -1}, [[0, 1]]]]},
+  {name: 'ten lines down', steps: [[{deltaMode: LINE, deltaY: 10}, [[0, -1]]]]},
+  {name: 'three lines right', steps: [[{deltaMode: LINE, deltaX: 3}, [[1, 0]]]]},
+  {name: 'a page down', steps: [[{deltaMode: PAGE, deltaY: 1}, [[0, -1]]]]},
+  {name: 'half a page up', steps: [[{deltaMode: PAGE, deltaY: -0.5}, [[0, 1]]]]},
+  {name: '100 px up', steps: [[{deltaMode: PIXEL, deltaY: -100}, [[0, 1]]]]},
+  {name: '300 px down', steps: [[{deltaMode: PIXEL, deltaY: 300}, [[0, -3]]]]},
+  {name: '100 px left', steps: [[{deltaMode: PIXEL, deltaX: -100}, [[-1, 0]]]]},
+  {
+    name: 'four of 25 px up',
+    steps: [25, 25, 25, 25].map((px, i) => [{deltaMode: PIXEL, deltaY: -px}, i === 3 ? [[0, 1]] : []]),
+  },
+  {
+    name: '150 px then 50 px down',
+    steps: [[{deltaMode: PIXEL, deltaY: 150}, [[0, -1]]], [{deltaMode: PIXEL, deltaY: 50}, [[0, -1]]]],
+  },
+  {
+    name: '60 px down then back up',
+    steps: [[{deltaMode: PIXEL, deltaY: 60}, []], [{deltaMode: PIXEL, deltaY: -60}, []]],
+  },
+];
+
 // Presses at CSS pixel (x, y) with a button as the page names it, and the
 // contract's number for that button.
 const CLICKS = [
@@ -135,6 +203,39 @@ runCases({
         return keys.length >= keyCase.records.length && keys;
       });
       assert.deepEqual(records, keyCase.records, keyCase.name);
+    }
+  },
+
+  // Dispatched on the page as the browser would: dispatchEvent answers false
+  // when a listener prevented the key's default action.
+  'keys-the-page-keeps': async ({browser, serve}) => {
+    const page = await openProbe(browser, serve);
+    const kept = await page.evaluate((cases) => cases.map(({name, kept, ...init}) =>
+      !window.dispatchEvent(new KeyboardEvent('keydown', {...init, bubbles: true, cancelable: true}))), KEPT_KEYS);
+    assert.deepEqual(
+      Object.fromEntries(KEPT_KEYS.map(({name}, i) => [name, kept[i]])),
+      Object.fromEntries(KEPT_KEYS.map(({name, kept}) => [name, kept])));
+  },
+
+  // After each wheel event a key press marks where its records end: records
+  // come in order, so what came before the mark is all the event gave.
+  'wheel-notches': async ({browser, serve}) => {
+    const page = await openProbe(browser, serve);
+    for (const wheelCase of WHEEL_CASES) {
+      for (const [init, expected] of wheelCase.steps) {
+        const from = page.lines.length;
+        const prevented = await page.evaluate((init) => {
+          const canvas = document.getElementById('canvas');
+          const prevented = !canvas.dispatchEvent(new WheelEvent('wheel', {...init, bubbles: true, cancelable: true}));
+          window.dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyM', bubbles: true, cancelable: true}));
+          return prevented;
+        }, init);
+        assert.ok(prevented, `${wheelCase.name}: the wheel over the canvas scrolls nothing`);
+        await waitFor(`the mark after ${wheelCase.name}`, () => recordsSince(page, 'key', from).length > 0);
+        const marked = page.lines.slice(from);
+        const before = marked.slice(0, marked.findIndex((line) => line.startsWith('key ')));
+        assert.deepEqual(recordsSince({lines: before}, 'wheel', 0), expected, `${wheelCase.name}: ${JSON.stringify(init)}`);
+      }
     }
   },
 

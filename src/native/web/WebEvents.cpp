@@ -3,6 +3,7 @@
 // notches as on the desktop, positions in drawing-buffer pixels.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <string_view>
@@ -151,11 +152,25 @@ int modifiersFor(const EmscriptenKeyboardEvent& event, KeyEventType type) {
     return heldModifiers;
 }
 
-// Keys the browser keeps for itself: reload, full screen, its tools, and
-// shortcuts with Ctrl or Meta.
+// Keys the browser keeps for itself. Plain keys and Shift chords are the
+// page's: Space and the arrows would scroll it, and a page with keys of its
+// own is a window with keys of its own. The browser's shortcuts are chords
+// of Ctrl, Meta or Alt, and its function keys (help, find, reload, caret
+// browsing, its tools), so those stay its own, but for the few the window
+// has as a desktop window has them: Ctrl/Cmd+S saves the window's picture,
+// not the page around it, and F11 and Alt+Enter put the window, not the
+// browser, in full screen.
 bool browserKeeps(const EmscriptenKeyboardEvent& event) {
-    return event.ctrlKey != EM_FALSE || event.metaKey != EM_FALSE || std::strcmp(event.code, "F5") == 0 ||
-           std::strcmp(event.code, "F11") == 0 || std::strcmp(event.code, "F12") == 0;
+    const std::string_view code = event.code;
+    const bool alt = event.altKey != EM_FALSE;
+    const bool command = event.ctrlKey != EM_FALSE || event.metaKey != EM_FALSE;
+    if (command) {
+        return alt || code != "KeyS";
+    }
+    if (alt) {
+        return code != "Enter" && code != "NumpadEnter";
+    }
+    return code != "F11" && numberAfter(code, "F") > 0;
 }
 
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
@@ -198,18 +213,36 @@ EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* event, void*) {
     return EM_TRUE;
 }
 
-// Pixels and lines per wheel notch, as browsers scroll them.
+// A wheel notch as a browser scrolls it in pixels. A mouse's notch comes as
+// one event in lines or pages, or as about this many pixels; a trackpad sends
+// many small pixel deltas, which add up to notches, the remainder kept for
+// the next.
 constexpr double PIXELS_PER_NOTCH = 100.0;
-constexpr double LINES_PER_NOTCH = 3.0;
+double pixelsTowardNotch[2] = {0, 0};
+
+// Whole notches of one axis's delta: one a line- or page-mode event, however
+// far the browser would scroll for it; as many as the pixels add up to.
+double notches(double delta, unsigned long deltaMode, double& pixels) {
+    if (deltaMode != DOM_DELTA_PIXEL) {
+        return delta > 0 ? 1.0 : delta < 0 ? -1.0 : 0.0;
+    }
+    pixels += delta;
+    const double whole = std::trunc(pixels / PIXELS_PER_NOTCH);
+    if (whole == 0) {
+        return 0;
+    }
+    pixels -= whole * PIXELS_PER_NOTCH;
+    return whole;
+}
 
 EM_BOOL onWheel(int, const EmscriptenWheelEvent* event, void*) {
-    double perNotch = event->deltaMode == DOM_DELTA_PIXEL  ? PIXELS_PER_NOTCH
-                      : event->deltaMode == DOM_DELTA_LINE ? LINES_PER_NOTCH
-                                                           : 1.0;
     // The page counts down and right as positive; the contract counts away from the user.
-    double x = event->deltaX / perNotch;
-    double y = -event->deltaY / perNotch;
-    postEvent([x, y] { events::wheel(x, y); });
+    double x = notches(event->deltaX, event->deltaMode, pixelsTowardNotch[0]);
+    double y = notches(-event->deltaY, event->deltaMode, pixelsTowardNotch[1]);
+    if (x != 0 || y != 0) {
+        postEvent([x, y] { events::wheel(x, y); });
+    }
+    // The page under the canvas never scrolls for it.
     return EM_TRUE;
 }
 
@@ -249,28 +282,23 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 
 // The viewport changed: a resizable window takes it all; any window keeps one
 // texel per device pixel when the pixel ratio changed (zoom, another screen).
-EM_BOOL onResize(int, const EmscriptenUiEvent* event, void*) {
-    double width = event->windowInnerWidth;
-    double height = event->windowInnerHeight;
-    postEvent([width, height] {
-        if (listened == nullptr) {
-            return;
-        }
-        if (listened->platform->followsViewport) {
-            setCanvasSize(width, height);
-        } else {
-            double cssWidth = 0;
-            double cssHeight = 0;
-            emscripten_get_element_css_size(PlatformWindow::CANVAS, &cssWidth, &cssHeight);
-            setCanvasSize(cssWidth, cssHeight);
-        }
-        int pixelWidth = 0;
-        int pixelHeight = 0;
-        drawingBufferSize(pixelWidth, pixelHeight);
-        if (pixelWidth != listened->width || pixelHeight != listened->height) {
-            events::windowResized(*listened, pixelWidth, pixelHeight);
+// Full screen, entered or left (by the program, or by the browser's own
+// Escape), changes the canvas's size as well.
+void placeCanvasLater() {
+    postEvent([] {
+        if (listened != nullptr) {
+            placeCanvas(*listened);
         }
     });
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+    placeCanvasLater();
+    return EM_FALSE;
+}
+
+EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent*, void*) {
+    placeCanvasLater();
     return EM_FALSE;
 }
 
@@ -305,6 +333,7 @@ void postEvent(std::function<void()> event) {
 void listenToPage(Window& window) {
     listened = &window;
     heldModifiers = 0;
+    pixelsTowardNotch[0] = pixelsTowardNotch[1] = 0;
     const char* canvas = PlatformWindow::CANVAS;
     const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(page, nullptr, EM_TRUE, onKey);
@@ -321,6 +350,7 @@ void listenToPage(Window& window) {
     emscripten_set_blur_callback(page, nullptr, EM_TRUE, onFocus);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
     emscripten_set_resize_callback(page, nullptr, EM_TRUE, onResize);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onFullscreenChange);
     carve_set_pageleave_callback(nullptr, onPageLeft);
 }
 

@@ -9,10 +9,14 @@
 #include "LinkedOpenAl.h"
 #include "WebPlatform.h"
 
-// The page's binding (module-bindings.js): the context's audio timer runs only while a source plays.
+// The page's bindings (module-bindings.js): the context's audio timer runs
+// only while a source plays; the viewport's size; full screen asked for, left
+// and seen.
 extern "C" void carve_audio_timer_while_playing(void* context);
-// The viewport's size in CSS pixels.
 extern "C" void carve_viewport_size(double* width, double* height);
+extern "C" int carve_request_fullscreen(const char* selector);
+extern "C" void carve_exit_fullscreen();
+extern "C" int carve_is_fullscreen(const char* selector);
 
 namespace nativelayer::web {
 namespace {
@@ -59,6 +63,49 @@ void drawingBufferSize(int& width, int& height) {
     emscripten_get_canvas_element_size(PlatformWindow::CANVAS, &width, &height);
 }
 
+// In full screen the browser's own style stretches the canvas over the
+// screen, whatever its size out of it, so the buffer follows the size it is
+// shown at and the windowed size stays set for the way back. Entering and
+// leaving full screen change the viewport and back: only a viewport that
+// changes otherwise is one a resizable window follows.
+void placeCanvas(Window& window) {
+    PlatformWindow& record = *window.platform;
+    if (carve_is_fullscreen(PlatformWindow::CANVAS) != 0) {
+        record.fullscreen = true;
+        double shownWidth = 0;
+        double shownHeight = 0;
+        emscripten_get_element_css_size(PlatformWindow::CANVAS, &shownWidth, &shownHeight);
+        double ratio = emscripten_get_device_pixel_ratio();
+        const int width = static_cast<int>(std::lround(shownWidth * ratio));
+        const int height = static_cast<int>(std::lround(shownHeight * ratio));
+        int oldWidth = 0;
+        int oldHeight = 0;
+        drawingBufferSize(oldWidth, oldHeight);
+        if (width != oldWidth || height != oldHeight) {
+            emscripten_set_canvas_element_size(PlatformWindow::CANVAS, width, height);
+        }
+    } else {
+        double viewportWidth = 0;
+        double viewportHeight = 0;
+        carve_viewport_size(&viewportWidth, &viewportHeight);
+        const bool viewportChanged = viewportWidth != record.viewportWidth || viewportHeight != record.viewportHeight;
+        if (record.followsViewport && viewportChanged && !record.fullscreen) {
+            record.cssWidth = viewportWidth;
+            record.cssHeight = viewportHeight;
+        }
+        record.fullscreen = false;
+        record.viewportWidth = viewportWidth;
+        record.viewportHeight = viewportHeight;
+        setCanvasSize(record.cssWidth, record.cssHeight);
+    }
+    int width = 0;
+    int height = 0;
+    drawingBufferSize(width, height);
+    if (width != window.width || height != window.height) {
+        events::windowResized(window, width, height);
+    }
+}
+
 }  // namespace nativelayer::web
 
 namespace nativelayer::platform {
@@ -86,29 +133,53 @@ bool createWindow(Window& window, const char* title) {
     if (!canvasExists()) {
         return fail("the page has no canvas element with id \"canvas\"");
     }
-    window.platform = new PlatformWindow{(window.flags & WINDOW_FLAG_RESIZABLE) != 0};
+    window.platform = new PlatformWindow{};
+    PlatformWindow& record = *window.platform;
+    record.followsViewport = (window.flags & WINDOW_FLAG_RESIZABLE) != 0;
     emscripten_set_window_title(title);
     // A canvas wider or taller than the viewport (a phone's) would widen the
     // page and make it scroll: it gets what the viewport has in that direction.
-    double viewportWidth = 0;
-    double viewportHeight = 0;
-    carve_viewport_size(&viewportWidth, &viewportHeight);
-    setCanvasSize(viewportWidth > 0 ? std::min<double>(window.width, viewportWidth) : window.width,
-                  viewportHeight > 0 ? std::min<double>(window.height, viewportHeight) : window.height);
+    carve_viewport_size(&record.viewportWidth, &record.viewportHeight);
+    record.cssWidth = record.viewportWidth > 0 ? std::min<double>(window.width, record.viewportWidth) : window.width;
+    record.cssHeight =
+        record.viewportHeight > 0 ? std::min<double>(window.height, record.viewportHeight) : window.height;
+    setCanvasSize(record.cssWidth, record.cssHeight);
     listenToPage(window);
     return true;
 }
 
 void destroyWindow(Window& window) {
     stopListening();
+    if (window.platform->fullscreen) {
+        carve_exit_fullscreen();
+    }
     // A closed window leaves the page empty, as a closed desktop window leaves the screen.
     emscripten_set_canvas_element_size(PlatformWindow::CANVAS, 0, 0);
     delete window.platform;
 }
 
-bool setFullscreen(Window&, bool) { return fail("full screen is not built here yet"); }
+// The canvas as the page's full-screen element. The browser grants it only
+// in answer to the user (a key, a click, a tap: the program asks from the
+// input's own task) and says later whether it did: the change comes as an
+// event (placeCanvas), a refusal on standard error.
+bool setFullscreen(Window&, bool fullscreen) {
+    if (!fullscreen) {
+        carve_exit_fullscreen();
+        return true;
+    }
+    switch (carve_request_fullscreen(PlatformWindow::CANVAS)) {
+    case 0:
+        return true;
+    case 1:
+        return fail("the browser offers this page no full screen");
+    default:
+        return fail("the browser grants full screen only in answer to a key, a click or a tap");
+    }
+}
 
-bool windowFullscreen(const Window&) { return false; }
+bool windowFullscreen(const Window&) {
+    return carve_is_fullscreen(PlatformWindow::CANVAS) != 0;
+}
 
 bool windowVisible(const Window&) {
     EmscriptenVisibilityChangeEvent status;
@@ -136,8 +207,13 @@ void moveWindow(Window& window, int x, int y) {
     });
 }
 
+// In full screen the size is kept for the way back.
 void resizeWindow(Window& window, int width, int height) {
-    setCanvasSize(width, height);
+    window.platform->cssWidth = width;
+    window.platform->cssHeight = height;
+    if (!window.platform->fullscreen) {
+        setCanvasSize(width, height);
+    }
     int pixelWidth = 0;
     int pixelHeight = 0;
     drawingBufferSize(pixelWidth, pixelHeight);

@@ -18,6 +18,14 @@ struct nativelayer::PlatformWindow {
     static constexpr const char* CANVAS = "#canvas";
     // A resizable window follows the browser's viewport once it changes.
     bool followsViewport = false;
+    // The canvas's CSS size out of full screen, and the viewport it was last
+    // placed in out of full screen: the one full screen changes and gives back.
+    double cssWidth = 0;
+    double cssHeight = 0;
+    double viewportWidth = 0;
+    double viewportHeight = 0;
+    // Whether the canvas was the page's full-screen element when last placed.
+    bool fullscreen = false;
 };
 
 struct nativelayer::PlatformContext {
@@ -29,6 +37,10 @@ namespace nativelayer::web {
 // The canvas's size in CSS pixels, and its drawing buffer made to match it.
 void setCanvasSize(double cssWidth, double cssHeight);
 void drawingBufferSize(int& width, int& height);
+
+// Sizes the window's canvas for where it is now (full screen, the viewport,
+// the pixel ratio) and reports a new drawing-buffer size to the program.
+void placeCanvas(Window& window);
 
 // Browser events come between updates; they wait here as core calls and are
 // made by handleEvent, inside an update, as a desktop platform's queue would.

@@ -42,6 +42,35 @@ mergeInto(LibraryManager.library, {
     Module['carveWoken'] = false;
   },
 
+  // Asks for the element the selector names to be shown full screen: 0 asked;
+  // 1 the page has no full screen (no Fullscreen API, or a frame that may not);
+  // 2 no key, click or tap of the user's to ask with now. A browser grants
+  // or refuses the request later: a refusal is said once on standard error
+  // and the promise's rejection is taken, so none is left unhandled.
+  carve_request_fullscreen: function(selector) {
+    var element = document.querySelector(UTF8ToString(selector));
+    if (!element || !element.requestFullscreen || !document.fullscreenEnabled) return 1;
+    if (navigator.userActivation && !navigator.userActivation.isActive) return 2;
+    element.requestFullscreen().catch(function(error) {
+      err('Could not go full screen: the browser refused (' + (error && error.message ? error.message : error) + ')');
+    });
+    return 0;
+  },
+
+  // Leaves full screen, if the page is in it; whatever the browser answers,
+  // the page is out of it or never was.
+  carve_exit_fullscreen: function() {
+    if (document.fullscreenElement && document.exitFullscreen) {
+      document.exitFullscreen().catch(function() {});
+    }
+  },
+
+  // Whether the element the selector names is the page's full-screen element.
+  carve_is_fullscreen: function(selector) {
+    var element = document.fullscreenElement;
+    return element && element === document.querySelector(UTF8ToString(selector)) ? 1 : 0;
+  },
+
   // Emscripten's OpenAL gives each context a timer that tops up its sources'
   // queued audio forty times a second, whether anything plays or not: a page
   // showing a still picture would wake for it all the time. Here the timer
