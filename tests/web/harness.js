@@ -263,11 +263,19 @@ function temporaryDirectory() {
   return dir;
 }
 
-// The page's viewport as a binary PPM file, the format mazecheck reads.
-async function screenshotPpm(page, file) {
-  const png = await page.screenshot({type: 'png'});
-  childProcess.execFileSync('convert', ['png:-', '-alpha', 'off', `ppm:${file}`], {input: png});
+// A PNG file's pixels, or the top-left `crop` ([width, height]) of them, as a
+// binary PPM file, the format mazecheck reads.
+function pngToPpm(png, file, crop = undefined) {
+  const cropping = crop ? ['-crop', `${crop[0]}x${crop[1]}+0+0`, '+repage'] : [];
+  childProcess.execFileSync('convert', ['png:-', ...cropping, '-alpha', 'off', `ppm:${file}`], {input: png});
   return file;
+}
+
+// The page's viewport, or its top-left `crop` ([width, height] in device
+// pixels), as a PPM file. The whole viewport is taken either way: a clipped
+// screenshot resizes Chromium's viewport for a moment, which the page sees.
+async function screenshotPpm(page, file, crop = undefined) {
+  return pngToPpm(await page.screenshot({type: 'png'}), file, crop);
 }
 
 // mazecheck's verdict and one-line summary.
@@ -353,6 +361,6 @@ function runCases(cases) {
 }
 
 module.exports = {
-  assert, callsBetween, countPageWork, launch, mainThreadClock, mazecheck, newPage, pageReports, pageWork, runCases,
-  screenshotPpm, sleep, waitFor, waitForMaze,
+  assert, callsBetween, countPageWork, launch, mainThreadClock, mazecheck, newPage, pageReports, pageWork, pngToPpm,
+  runCases, screenshotPpm, sleep, waitFor, waitForMaze,
 };
