@@ -91,6 +91,11 @@ function judge(page, toolsDir, work, ratio) {
   return {check, maze, newMaze, same, shot, size};
 }
 
+// Space by its character, which both drivers know; the main Enter as
+// WebDriver names it (puppeteer gives Firefox's driver the keypad's).
+const SPACE = ' ';
+const enterFor = (browserName) => (browserName === 'firefox' ? '\uE006' : 'Enter');
+
 const ctrl = async (page, key) => {
   await page.keyboard.down('Control');
   await page.keyboard.press(key);
@@ -119,7 +124,7 @@ const screenState = (page) => page.evaluate(() => {
 // which the browser may take for itself, leaves it.
 const FULL_SCREEN_KEYS = [
   {enter: 'F11', leave: 'F11', press: (page, key) => page.keyboard.press(key)},
-  {enter: 'Alt+Enter', leave: 'Alt+Enter', press: (page) => alt(page, 'Enter')},
+  {enter: 'Alt+Enter', leave: 'Alt+Enter', press: (page, key, browserName) => alt(page, enterFor(browserName))},
   {enter: 'F11', leave: 'Escape', press: (page, key) => page.keyboard.press(key)},
 ];
 
@@ -177,7 +182,7 @@ for (const ratio of RATIOS) {
     const {check, maze, newMaze, same, shot, size} = judge(page, toolsDir, work, ratio);
     const first = await shot('first', maze);
 
-    await page.keyboard.press('Space');
+    await page.keyboard.press(SPACE);
     const second = await shot('new maze after Space', newMaze(first));
     await page.keyboard.press('KeyP');
     await shot('the way through after P', (file) => check('--path', file, ...size));
@@ -239,14 +244,14 @@ for (const ratio of RATIOS) {
   // viewport) with its drawing buffer at the pixel ratio, and Space carves a
   // maze of that size; out of it the canvas is 800 x 600 again, showing the
   // top-left of the same maze, and Space carves a maze of that size.
-  cases[`full-screen-ratio-${ratio}`] = async ({browser, serve, toolsDir, work}) => {
+  cases[`full-screen-ratio-${ratio}`] = async ({browser, browserName, serve, toolsDir, work}) => {
     const server = await serve();
     const page = await openMaze(browser, server, ratio);
     await page.goto(server.url(PAGE));
     const {check, maze, newMaze, same, shot, size} = judge(page, toolsDir, work, ratio);
     let before = await shot('first', maze);
     for (const {enter, leave, press} of FULL_SCREEN_KEYS) {
-      await press(page, enter);
+      await press(page, enter, browserName);
       const full = await waitFor(`${enter}: full screen, the drawing buffer at its size`, async () => {
         const state = await screenState(page);
         return state.fullscreen && state.buffer.join() === state.css.map((css) => css * ratio).join() && state;
@@ -254,20 +259,20 @@ for (const ratio of RATIOS) {
       assert.deepEqual(full.css, full.viewport, `${enter}: the canvas fills the screen`);
       assert.notDeepEqual(full.css, [WINDOW.width, WINDOW.height], `${enter}: the screen is the window's size`);
       const fullSize = full.buffer.map(String);
-      await page.keyboard.press('Space');
+      await page.keyboard.press(SPACE);
       const fullMaze = await shot(`${enter}: a new maze filling the screen after Space`, (file) => {
         const verdict = check(file, ...fullSize);
         return verdict.ok && check('--compare', before, file, ...size).ok ? {ok: false, summary: 'the same maze'} : verdict;
       }, {whole: true});
 
-      await press(page, leave);
+      await press(page, leave, browserName);
       await waitFor(`out of full screen after ${leave}`, async () => {
         const state = await screenState(page);
         return !state.fullscreen && state.buffer.join() === size.join() &&
           state.css.join() === [WINDOW.width, WINDOW.height].join();
       });
       await shot(`${leave}: the top-left of the full-screen maze`, same(fullMaze));
-      await page.keyboard.press('Space');
+      await page.keyboard.press(SPACE);
       before = await shot(`${leave}: a new maze of the window's size after Space`, newMaze(fullMaze));
     }
     assert.deepEqual(complaints(page), [], 'console errors');
@@ -288,7 +293,7 @@ cases['full-screen-refused'] = async ({browser, serve, toolsDir, work}) => {
     const first = await shot(`${how}: first`, maze);
     await press(page);
     await waitFor(`${how}: the refusal said`, () => page.lines.some((text) => REFUSED.test(text)));
-    await page.keyboard.press('Space');
+    await page.keyboard.press(SPACE);
     await shot(`${how}: a new maze after Space`, newMaze(first));
     assert.equal((await screenState(page)).fullscreen, false, `${how}: full screen`);
     assert.deepEqual(page.lines.filter((text) => REFUSED.test(text)), [line], `${how}: what was said`);
