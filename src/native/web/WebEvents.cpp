@@ -152,14 +152,12 @@ int modifiersFor(const EmscriptenKeyboardEvent& event, KeyEventType type) {
     return heldModifiers;
 }
 
-// Keys the browser keeps for itself. Plain keys and Shift chords are the
-// page's: Space and the arrows would scroll it, and a page with keys of its
-// own is a window with keys of its own. The browser's shortcuts are chords
-// of Ctrl, Meta or Alt, and its function keys (help, find, reload, caret
-// browsing, its tools), so those stay its own, but for the few the window
-// has as a desktop window has them: Ctrl/Cmd+S saves the window's picture,
-// not the page around it, and F11 and Alt+Enter put the window, not the
-// browser, in full screen.
+// Keys the browser keeps for itself: its shortcuts, chords of Ctrl, Meta or
+// Alt, and its function keys (help, find, reload, caret browsing, its tools).
+// Plain keys and Shift chords are the page's, so Space and the arrows do not
+// scroll it. The window keeps the few chords a desktop window has: Ctrl/Cmd+S
+// saves its picture rather than the page, and F11 and Alt+Enter put it, not
+// the browser, in full screen.
 bool browserKeeps(const EmscriptenKeyboardEvent& event) {
     const std::string_view code = event.code;
     const bool alt = event.altKey != EM_FALSE;
