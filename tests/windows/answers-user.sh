@@ -61,7 +61,12 @@ same_as_second() { "$mazecheck" --compare "$work/second.ppm" "$1" 800 600; }
 
 read -r screen_w screen_h < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p' | head -n 1)
 [ -n "${screen_h:-}" ] || fail "no screen size from xdpyinfo"
-screen_maze() { is_maze "$1" "$screen_w" "$screen_h"; }
+# A new maze the screen's size: the one before it, shown whole again in full
+# screen, is a perfect maze of that size too.
+new_screen_maze() {
+  is_maze "$1" "$screen_w" "$screen_h" &&
+    { [ ! -f "$work/previous.ppm" ] || ! "$mazecheck" --compare "$work/previous.ppm" "$1" "$screen_w" "$screen_h" >/dev/null; }
+}
 # Back in the window: the top-left of the screen-sized maze, cropped, not carved anew.
 screen_maze_cropped() { "$mazecheck" --compare "$work/screen.ppm" "$1" 800 600; }
 
@@ -120,8 +125,9 @@ echo "Ctrl+S: $name in the Pictures folder is the maze on screen; said \"$said\"
 full_screen() {
   press "$1"
   expect_size "$screen_w" "$screen_h" "$1"
+  [ ! -f "$work/screen.ppm" ] || mv "$work/screen.ppm" "$work/previous.ppm"
   press space
-  capture_until "$work/screen.ppm" screen_maze
+  capture_until "$work/screen.ppm" new_screen_maze
   echo "$1, then Space: $last"
   press "$2"
   expect_size 800 600 "$2"
