@@ -79,7 +79,7 @@ case "$pictures" in
   "$(realpath "$(dirname "$WINEPREFIX")")"/*) ;;
   *) fail "the Wine user's Pictures folder is $pictures, outside this session: a test must not write there" ;;
 esac
-before=$(find "$pictures" -mindepth 1 | wc -l)
+[ -z "$(ls -A "$pictures")" ] || fail "the Pictures folder is not empty at the start: $(ls -A "$pictures")"
 
 "$WINE" "$exe" >"$work/output" 2>&1 </dev/null &
 pid=$!
@@ -106,8 +106,7 @@ until grep -q '^Saved ' "$work/output"; do
   sleep 0.1
 done
 mapfile -t saved < <(find "$pictures" -mindepth 1)
-[ "${#saved[@]}" -eq $((before + 1)) ] && [ "$before" -eq 0 ] ||
-  fail "the Pictures folder holds ${#saved[@]} entries, not one: ${saved[*]}"
+[ "${#saved[@]}" -eq 1 ] || fail "the Pictures folder holds ${#saved[@]} entries, not one: ${saved[*]}"
 name=$(basename "${saved[0]}")
 [[ "$name" =~ ^carveLabyrinth-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "saved as $name"
 # The C run-time ends its lines with CR LF.
