@@ -16,10 +16,12 @@ linux_pkgs=(
   dpkg-dev lintian desktop-file-utils file zip unzip
 )
 # Both Windows programs are cross-built on any x86_64 host, and the 64-bit one
-# runs under Wine's 64-bit side, which draws through the host's Mesa.
+# runs under Wine's 64-bit side, which draws through the host's Mesa. Their
+# tests read saved pictures (imagemagick) and the screen's size (xdpyinfo).
 windows_pkgs=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 libstb-dev
   libgl1 libgl1-mesa-dri libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxfixes3 libxxf86vm1
+  imagemagick x11-utils
 )
 # Wine's 32-bit side, with its i386 GL and X libraries, only where the host
 # runs 32-bit programs at all: many x86_64 kernels do not.

@@ -18,15 +18,22 @@ shift
 [ -x "$WINE" ] || { echo "wine-session: no $WINEARCH Wine loader at $WINE" >&2; exit 1; }
 # Wine starts further processes (wineboot's, a program's children) with WINELOADER.
 WINELOADER=$WINE
-WINEPREFIX=$(mktemp -d)/prefix
-export WINE WINEARCH WINELOADER WINEPREFIX
+session=$(mktemp -d)
+WINEPREFIX=$session/prefix
+# A home of the session's own: Wine links the prefix's user folders to the
+# home's (Pictures to its Pictures), so what a program under test saves there
+# never lands in the real user's folders.
+HOME=$session/home
+mkdir -p "$HOME/Pictures"
+unset XDG_CONFIG_HOME
+export WINE WINEARCH WINELOADER WINEPREFIX HOME
 export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs: nothing here needs .NET or HTML.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
-  rm -rf "$(dirname "$WINEPREFIX")"
+  rm -rf "$session"
 }
 trap cleanup EXIT
 echo "wine-session: preparing a $WINEARCH Wine prefix (the first start takes a while)"

@@ -71,17 +71,14 @@ struct Placement {
     RECT outer{};
 };
 
-// Fullscreen on the desktop's own mode: a frameless window over the whole monitor.
-Placement fullscreenPlacement(DWORD style) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    return Placement{style | WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, WS_EX_APPWINDOW, monitor.rcMonitor};
-}
+// A frameless window that still has the system menu's commands (Alt+F4, Alt+Space).
+constexpr DWORD POPUP_STYLE = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+// Every bit a frame style sets: what full screen takes away and gives back.
+constexpr DWORD FRAME_BITS = WS_OVERLAPPEDWINDOW | WS_POPUP;
 
 DWORD frameStyle(int flags) {
     if ((flags & WINDOW_FLAG_BORDERLESS) != 0) {
-        return WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+        return POPUP_STYLE;
     }
     DWORD style = WS_OVERLAPPEDWINDOW;
     if ((flags & WINDOW_FLAG_RESIZABLE) == 0) {
@@ -92,12 +89,8 @@ DWORD frameStyle(int flags) {
 
 // Outer rectangle whose client area is width x height, centred in the work area.
 Placement placeWindow(int width, int height, int flags) {
-    DWORD common = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-    if ((flags & WINDOW_FLAG_FULLSCREEN) != 0) {
-        return fullscreenPlacement(common);
-    }
     Placement placement;
-    placement.style = common | frameStyle(flags);
+    placement.style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS | frameStyle(flags);
     RECT area{0, 0, 1024, 768};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     RECT outer{0, 0, width, height};
@@ -107,6 +100,73 @@ Placement placeWindow(int width, int height, int flags) {
     int top = std::max<int>(area.top, area.top + (area.bottom - area.top - height) / 2 + outer.top);
     placement.outer = RECT{left, top, left + (outer.right - outer.left), top + (outer.bottom - outer.top)};
     return placement;
+}
+
+// Full screen on the desktop's own mode: the window without its frame over
+// the whole of the monitor it is on. It is not maximised meanwhile: the
+// system would not move a maximised window back to its place, while the
+// placement kept maximises it again on the way out.
+bool enterFullscreen(PlatformWindow& record) {
+    HWND hwnd = record.hwnd;
+    // Minimised, it comes back first: what is kept is a place it can return to.
+    if (IsIconic(hwnd)) {
+        ShowWindow(hwnd, SW_RESTORE);
+    }
+    record.windowed.length = sizeof record.windowed;
+    if (!GetWindowPlacement(hwnd, &record.windowed)) {
+        return failSystem("GetWindowPlacement");
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return failSystem("GetMonitorInfo");
+    }
+    record.windowedStyle = GetWindowLongW(hwnd, GWL_STYLE);
+    record.windowedExStyle = GetWindowLongW(hwnd, GWL_EXSTYLE);
+    auto kept = static_cast<DWORD>(record.windowedStyle) & ~(FRAME_BITS | WS_MAXIMIZE);
+    SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(kept | POPUP_STYLE));
+    const RECT& screen = monitor.rcMonitor;
+    // The new size reaches the program through WM_SIZE, as any resize does.
+    if (!SetWindowPos(hwnd, HWND_TOP, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
+                      SWP_FRAMECHANGED | SWP_NOOWNERZORDER | SWP_NOACTIVATE)) {
+        SetWindowLongW(hwnd, GWL_STYLE, record.windowedStyle);
+        return failSystem("SetWindowPos");
+    }
+    record.fullscreen = true;
+    return true;
+}
+
+// The frame and the place the window had, maximised again if it was; a
+// window minimised or hidden meanwhile stays so.
+bool leaveFullscreen(PlatformWindow& record) {
+    HWND hwnd = record.hwnd;
+    auto now = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+    auto frame = static_cast<DWORD>(record.windowedStyle) & FRAME_BITS;
+    SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>((now & ~FRAME_BITS) | frame));
+    SetWindowLongW(hwnd, GWL_EXSTYLE, record.windowedExStyle);
+    // The frame first, where the window is: each move after it is one of a framed window.
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    record.fullscreen = false;
+    WINDOWPLACEMENT placement = record.windowed;
+    if (!IsWindowVisible(hwnd)) {
+        placement.showCmd = SW_HIDE;
+    } else if (IsIconic(hwnd)) {
+        if (placement.showCmd == SW_SHOWMAXIMIZED) {
+            placement.flags |= WPF_RESTORETOMAXIMIZED;
+        }
+        placement.showCmd = SW_SHOWMINNOACTIVE;
+    } else if (placement.showCmd == SW_SHOWMAXIMIZED) {
+        // Straight to maximised: the placement then only sets the size it
+        // restores to. Put at that size first and maximised at once after,
+        // the window would stay at that size under Wine with no window
+        // manager, as the late answer to the first move undoes the second.
+        ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    }
+    if (!SetWindowPlacement(hwnd, &placement)) {
+        return failSystem("SetWindowPlacement");
+    }
+    return true;
 }
 
 // The outer rectangle around a client rectangle, for the window's frame style.
@@ -193,6 +253,12 @@ bool createWindow(Window& window, const char* title) {
         delete std::exchange(window.platform, nullptr);
         return false;
     }
+    // Made in its window's place, then full screen from there: leaving it
+    // later gives the window asked for.
+    if ((window.flags & WINDOW_FLAG_FULLSCREEN) != 0 && !enterFullscreen(*window.platform)) {
+        delete std::exchange(window.platform, nullptr);
+        return false;
+    }
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     return true;
@@ -203,9 +269,11 @@ void destroyWindow(Window& window) {
     delete window.platform;
 }
 
-bool setFullscreen(Window&, bool) { return fail("full screen is not built here yet"); }
+bool setFullscreen(Window& window, bool fullscreen) {
+    return fullscreen ? enterFullscreen(*window.platform) : leaveFullscreen(*window.platform);
+}
 
-bool windowFullscreen(const Window&) { return false; }
+bool windowFullscreen(const Window& window) { return window.platform->fullscreen; }
 
 bool windowVisible(const Window& window) {
     return IsWindowVisible(window.platform->hwnd) && !IsIconic(window.platform->hwnd);

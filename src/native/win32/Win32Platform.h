@@ -11,6 +11,11 @@
 // the window is being made.
 struct nativelayer::PlatformWindow {
     HWND hwnd = nullptr;
+    // While full screen: the window's frame and where it stood, to go back to.
+    bool fullscreen = false;
+    LONG windowedStyle = 0;
+    LONG windowedExStyle = 0;
+    WINDOWPLACEMENT windowed{};
     ~PlatformWindow() {
         if (hwnd != nullptr) {
             DestroyWindow(hwnd);

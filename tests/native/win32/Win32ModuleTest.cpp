@@ -147,6 +147,36 @@ SIZE clientSize(HWND hwnd) {
     return SIZE{client.right, client.bottom};
 }
 
+RECT windowRect(HWND hwnd) {
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    return outer;
+}
+
+RECT clientOnScreen(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string describe(const RECT& rect) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%ld, %ld)-(%ld, %ld)", rect.left, rect.top, rect.right, rect.bottom);
+    return text;
+}
+
+// The line onWindow writes for WINDOW_RESIZE.
+std::string resizeLine(long width, long height) {
+    char line[64];
+    std::snprintf(line, sizeof line, "window %d %ldx%ld", WINDOW_RESIZE, width, height);
+    return line;
+}
+
 class Win32Module : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -311,7 +341,7 @@ TEST_F(Win32Module, ClientAreaIsTheRequestedSizeForEveryFrameStyle) {
     }
 }
 
-TEST_F(Win32Module, FullscreenCoversTheScreenAndSaysSo) {
+TEST_F(Win32Module, MadeFullscreenItCoversTheScreenThenLeavesForTheWindowAskedFor) {
     HWND hwnd = openWindow(320, 240, WINDOW_FLAG_FULLSCREEN | WINDOW_FLAG_RESIZABLE, "fullscreen window");
     ASSERT_NE(hwnd, nullptr);
     int width = GetSystemMetrics(SM_CXSCREEN);
@@ -320,9 +350,110 @@ TEST_F(Win32Module, FullscreenCoversTheScreenAndSaysSo) {
     EXPECT_EQ(size.cx, width);
     EXPECT_EQ(size.cy, height);
     EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION, 0);
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "window 6 %dx%d", width, height);
-    EXPECT_TRUE(updateUntil(expected, 5));
+    EXPECT_EQ(module().window_is_fullscreen(window), 1);
+    EXPECT_TRUE(updateUntil(resizeLine(width, height), 5));
+
+    ASSERT_EQ(module().window_set_fullscreen(window, 0), 1) << module().get_last_error();
+    EXPECT_EQ(module().window_is_fullscreen(window), 0);
+    size = clientSize(hwnd);
+    EXPECT_EQ(size.cx, 320);
+    EXPECT_EQ(size.cy, 240);
+    LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_NE(style & WS_THICKFRAME, 0);
+    EXPECT_TRUE(updateUntil(resizeLine(320, 240), 5));
+}
+
+struct WindowState {
+    const char* name;
+    int show;
+    // Where leaving full screen puts the window: as it is now, or as it was before `show`.
+    bool comesBackAsShown;
+    // Wine with no window manager puts a maximised window that is given its
+    // placement at the screen's corner, its frame past the edge: there its
+    // size, its state and the place it restores to are what is compared.
+    bool exactOuterRect;
+};
+
+WINDOWPLACEMENT placementOf(HWND hwnd) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(hwnd, &placement);
+    return placement;
+}
+
+TEST_F(Win32Module, FullscreenCoversTheMonitorAndLeavingPutsTheWindowBackExactly) {
+    HWND hwnd = openStillWindow("fullscreen toggle");
+    ASSERT_NE(hwnd, nullptr);
+    const WindowState cases[] = {
+        {"normal", SW_SHOWNORMAL, true, true},
+        {"maximised", SW_MAXIMIZE, true, false},
+        // Full screen shows a minimised window; leaving gives back its place, not the icon.
+        {"minimised", SW_MINIMIZE, false, true},
+    };
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT& screen = monitor.rcMonitor;
+    const std::string fullLine = resizeLine(screen.right - screen.left, screen.bottom - screen.top);
+    for (const WindowState& each : cases) {
+        SCOPED_TRACE(each.name);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        ASSERT_TRUE(updateUntilStill(hwnd));
+        RECT expectedRect = windowRect(hwnd);
+        LONG expectedStyle = GetWindowLongW(hwnd, GWL_STYLE);
+        SIZE expectedSize = clientSize(hwnd);
+        WINDOWPLACEMENT expectedPlacement = placementOf(hwnd);
+        ShowWindow(hwnd, each.show);
+        ASSERT_TRUE(updateUntilStill(hwnd));
+        if (each.comesBackAsShown) {
+            expectedRect = windowRect(hwnd);
+            expectedStyle = GetWindowLongW(hwnd, GWL_STYLE);
+            expectedSize = clientSize(hwnd);
+            expectedPlacement = placementOf(hwnd);
+        }
+        // Twice over: what leaving restores is what the next time starts from.
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            calls.clear();
+            size_t frames = deltaTimes.size();
+            ASSERT_EQ(module().window_set_fullscreen(window, 1), 1) << module().get_last_error();
+            EXPECT_EQ(module().window_is_fullscreen(window), 1);
+            // Asked again, nothing changes.
+            EXPECT_EQ(module().window_set_fullscreen(window, 1), 1);
+            // Where the window is once the system has handled all it was told.
+            ASSERT_TRUE(updateUntilStill(hwnd));
+            EXPECT_TRUE(IsWindowVisible(hwnd));
+            EXPECT_FALSE(IsIconic(hwnd));
+            EXPECT_FALSE(IsZoomed(hwnd));
+            EXPECT_TRUE(sameRect(clientOnScreen(hwnd), screen))
+                << describe(clientOnScreen(hwnd)) << " is not the monitor's " << describe(screen);
+            EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
+            EXPECT_TRUE(called(fullLine)) << "no WINDOW_RESIZE to the monitor's size";
+            EXPECT_GT(deltaTimes.size(), frames) << "no frame at the new size";
+
+            calls.clear();
+            frames = deltaTimes.size();
+            ASSERT_EQ(module().window_set_fullscreen(window, 0), 1) << module().get_last_error();
+            EXPECT_EQ(module().window_is_fullscreen(window), 0);
+            EXPECT_EQ(module().window_set_fullscreen(window, 0), 1);
+            ASSERT_TRUE(updateUntilStill(hwnd));
+            if (each.exactOuterRect) {
+                EXPECT_TRUE(sameRect(windowRect(hwnd), expectedRect))
+                    << describe(windowRect(hwnd)) << " is not " << describe(expectedRect);
+            }
+            WINDOWPLACEMENT placement = placementOf(hwnd);
+            EXPECT_EQ(placement.showCmd, expectedPlacement.showCmd);
+            EXPECT_TRUE(sameRect(placement.rcNormalPosition, expectedPlacement.rcNormalPosition))
+                << describe(placement.rcNormalPosition) << " is not " << describe(expectedPlacement.rcNormalPosition);
+            EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE), expectedStyle);
+            SIZE size = clientSize(hwnd);
+            EXPECT_EQ(size.cx, expectedSize.cx);
+            EXPECT_EQ(size.cy, expectedSize.cy);
+            EXPECT_TRUE(called(resizeLine(expectedSize.cx, expectedSize.cy))) << "no WINDOW_RESIZE back";
+            EXPECT_GT(deltaTimes.size(), frames) << "no frame at the window's size";
+        }
+    }
 }
 
 TEST_F(Win32Module, TitleIsTakenAsUtf8) {
