@@ -34,6 +34,9 @@
 // - WINDOW_MOVE: x, y are the client area's new position on the screen.
 // - WINDOW_RESIZE: width, height are the client area's new size in pixels;
 //   also sent after window_create when the system gave another size than asked.
+//   Sizes asked for (window_create, window_resize) are logical units, which a
+//   scaled display (a page's devicePixelRatio, a Windows monitor's DPI / 96)
+//   may turn into more pixels, so this comes then too.
 // - WINDOW_CLOSE: the user asked to close the window, or the program did
 //   (window_close), and it is then gone; with the last window the application
 //   ends (update gives 0, quit gives 0).

@@ -4,9 +4,9 @@
 # unpacked into the prefix's C: drive, the program started from another
 # working directory shows the maze in an 800 x 600 client area, its window
 # carries the maze icon, and it ends with status 0 when closed. Then again
-# with the display scaled to 150 % (144 DPI): the client area is still
-# 800 x 600 pixels and the maze pixel-exact, while the system's icon size
-# has grown, so the scale did reach the program.
+# with the display scaled to 150 % (144 DPI): the client area grows with the
+# scale to 1200 x 900 pixels and holds a pixel-exact maze of that size, one
+# texel per pixel, and the system's icon size has grown too.
 # Runs inside tests/tools/with-xvfb.sh and tests/windows/wine-session.sh, in a
 # prefix of the zip's kind.
 #
@@ -59,7 +59,8 @@ check_icon() {
   done
 }
 
-# run <label>: the program from another working directory; sets largest_icon.
+# run <label> <width> <height>: the program from another working directory,
+# its client area and maze width x height; sets largest_icon.
 run() {
   mkdir -p "$work/elsewhere"
   (cd "$work/elsewhere" && exec "$WINE" "$exe" >"$work/output" 2>&1 </dev/null) &
@@ -67,13 +68,13 @@ run() {
   local id size result=""
   id=$("$tools/xwin" wait carveLabyrinth 120) || fail "$1: no window titled carveLabyrinth"
   size=$("$tools/xwin" size "$id")
-  [ "$size" = "800 600" ] || fail "$1: client area $size, not 800 600"
+  [ "$size" = "$2 $3" ] || fail "$1: client area $size, not $2 $3"
   for _ in $(seq 1 40); do
     "$tools/xwin" capture "$id" "$work/shot.ppm"
-    result=$("$tools/mazecheck" "$work/shot.ppm" 800 600 2>&1) && break
+    result=$("$tools/mazecheck" "$work/shot.ppm" "$2" "$3" 2>&1) && break
     sleep 0.5
   done
-  [[ $result == ok:* ]] || fail "$1: no perfect 800 x 600 maze on screen: $result"
+  [[ $result == ok:* ]] || fail "$1: no perfect $2 x $3 maze on screen: $result"
   check_icon "$id"
   largest_icon=$(printf '%s\n' "${icon_sizes[@]}" | sort -n | tail -n 1)
   "$tools/xwin" close "$id"
@@ -81,15 +82,15 @@ run() {
   wait "$pid" || status=$?
   pid=
   [ "$status" -eq 0 ] || fail "$1: exit status $status after the close request"
-  echo "$1: client area 800 600, $result; window icons ${icon_sizes[*]} px, all maze"
+  echo "$1: client area $2 $3, $result; window icons ${icon_sizes[*]} px, all maze"
 }
 
-run "96 DPI"
+run "96 DPI" 800 600
 normal_icon=$largest_icon
 
 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
   fail "could not set LogPixels"
-run "144 DPI"
+run "144 DPI" 1200 900
 [ "$largest_icon" -gt "$normal_icon" ] ||
   fail "the icon size stayed $largest_icon px at 144 DPI: the scale did not reach the program"
-echo "ok (windows zip): 4 files in $folder; the maze at 96 and at 144 DPI, 800 x 600 pixels both times"
+echo "ok (windows zip): 4 files in $folder; the maze at 96 DPI 800 x 600 pixels, at 144 DPI 1200 x 900"

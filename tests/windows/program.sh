@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The real Windows program under Wine: its window "carveLabyrinth" has an
-# 800 x 600 client area and shows a perfect maze; after a resize the maze stays
-# at the top-left over the clear colour; a close request ends it with status 0;
-# it writes nothing on the way.
+# 800 x 600 client area scaled by the display's DPI / 96 (1200 x 900 at 144)
+# and shows a perfect maze of that size, one texel per pixel; after a resize
+# the maze stays at the top-left over the clear colour; a close request ends
+# it with status 0; it writes nothing on the way.
 #   program.sh <carveLabyrinth.exe> <dir of the host's xwin and mazecheck>
-# Needs DISPLAY, WINEPREFIX and WINE (tests/windows/wine-session.sh sets them).
+# Needs DISPLAY, WINEPREFIX and WINE (tests/windows/wine-session.sh sets them);
+# the prefix's DPI is taken as CARVE_TEST_DPI (tests/windows/at-dpi.sh), else 96.
 set -euo pipefail
 exe=$1
 tools=$2
@@ -17,6 +19,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+dpi=${CARVE_TEST_DPI:-96}
+scaled() { echo $(($1 * dpi / 96)); }
+width=$(scaled 800) height=$(scaled 600)
 fail() { echo "FAIL: $*"; [ ! -s "$work/output" ] || sed 's/^/  program: /' "$work/output"; exit 1; }
 
 # Shows a perfect maze of mazeW x mazeH within a few seconds, or fails.
@@ -37,15 +42,16 @@ expect_maze() {
 pid=$!
 id=$("$xwin" wait carveLabyrinth 120) || fail "no window titled carveLabyrinth"
 size=$("$xwin" size "$id")
-[ "$size" = "800 600" ] || fail "client area is $size, not 800 600"
-expect_maze "$id" 800 600
+[ "$size" = "$width $height" ] || fail "client area is $size, not $width $height at $dpi DPI"
+expect_maze "$id" "$width" "$height"
 
-"$xwin" resize "$id" 900 700
+resized="$(scaled 900) $(scaled 700)"
+"$xwin" resize "$id" $resized
 for _ in $(seq 1 40); do
-  [ "$("$xwin" size "$id")" = "900 700" ] && break
+  [ "$("$xwin" size "$id")" = "$resized" ] && break
   sleep 0.25
 done
-expect_maze "$id" 800 600
+expect_maze "$id" "$width" "$height"
 
 "$xwin" close "$id"
 status=0
@@ -54,4 +60,4 @@ pid=
 [ "$status" -eq 0 ] || fail "exit status $status after the close request, not 0"
 # Nothing on the normal road writes a diagnostic.
 [ ! -s "$work/output" ] || fail "the program wrote output on its normal road"
-echo "ok: window 800 600, perfect maze, maze kept at the top-left after a resize, status 0 after close"
+echo "ok: at $dpi DPI window $width $height, perfect maze, maze kept at the top-left after a resize, status 0 after close"

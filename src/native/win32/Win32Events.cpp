@@ -179,6 +179,20 @@ void sendMove(Window& window, HWND hwnd, LPARAM position) {
     }
 }
 
+// The window went to a monitor of another scale, or its monitor's scale
+// changed: the system suggests the rectangle that keeps the window's logical
+// size there, and the program hears the new size in pixels. Full screen keeps
+// covering its monitor instead.
+void takeDpi(Window& window, HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    window.platform->dpi = LOWORD(wParam);
+    if (platform::windowFullscreen(window)) {
+        return;
+    }
+    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // The window's own life: its state, its frame being dragged, its painting.
 // True when the message is fully handled and `result` holds the answer.
 bool windowMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -187,6 +201,7 @@ bool windowMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_CLOSE: events::windowCloseRequested(window); return true;
     case WM_SIZE: sendSize(window, hwnd, wParam, lParam); return true;
     case WM_MOVE: sendMove(window, hwnd, lParam); return true;
+    case WM_DPICHANGED: takeDpi(window, hwnd, wParam, lParam); return true;
     case WM_SHOWWINDOW: events::windowVisibility(window, wParam != FALSE && !IsIconic(hwnd)); return false;
     case WM_SETFOCUS: events::windowFocus(true); return true;
     case WM_KILLFOCUS:

@@ -87,14 +87,17 @@ DWORD frameStyle(int flags) {
     return style;
 }
 
-// Outer rectangle whose client area is width x height, centred in the work area.
-Placement placeWindow(int width, int height, int flags) {
+// Outer rectangle whose client area is width x height logical units at the
+// work area's DPI, centred in the work area.
+Placement placeWindow(int logicalWidth, int logicalHeight, int flags) {
     Placement placement;
     placement.style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS | frameStyle(flags);
     RECT area{0, 0, 1024, 768};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    RECT outer{0, 0, width, height};
-    AdjustWindowRectEx(&outer, placement.style, FALSE, placement.exStyle);
+    UINT dpi = monitorDpi(MonitorFromRect(&area, MONITOR_DEFAULTTOPRIMARY));
+    int width = scaled(logicalWidth, dpi);
+    int height = scaled(logicalHeight, dpi);
+    RECT outer = outerForDpi(RECT{0, 0, width, height}, placement.style, placement.exStyle, dpi);
     // Centre the client area; keep the title bar on screen.
     int left = area.left + (area.right - area.left - width) / 2 + outer.left;
     int top = std::max<int>(area.top, area.top + (area.bottom - area.top - height) / 2 + outer.top);
@@ -169,11 +172,19 @@ bool leaveFullscreen(PlatformWindow& record) {
     return true;
 }
 
-// The outer rectangle around a client rectangle, for the window's frame style.
-RECT outerRect(HWND hwnd, RECT client) {
-    AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
-    return client;
+// The outer rectangle around a client rectangle: the frame as the window has
+// it now, which is its DPI's, however the DPI came. A minimised window shows
+// no frame to measure: then its style's at its DPI.
+RECT outerRect(const PlatformWindow& window, RECT client) {
+    RECT outer{};
+    RECT inner{};
+    if (IsIconic(window.hwnd) || !GetWindowRect(window.hwnd, &outer) || !GetClientRect(window.hwnd, &inner)) {
+        return outerForDpi(client, static_cast<DWORD>(GetWindowLongW(window.hwnd, GWL_STYLE)),
+                           static_cast<DWORD>(GetWindowLongW(window.hwnd, GWL_EXSTYLE)), window.dpi);
+    }
+    MapWindowPoints(window.hwnd, nullptr, reinterpret_cast<POINT*>(&inner), 2);
+    return RECT{client.left - (inner.left - outer.left), client.top - (inner.top - outer.top),
+                client.right + (outer.right - inner.right), client.bottom + (outer.bottom - inner.bottom)};
 }
 
 }  // namespace
@@ -184,6 +195,7 @@ namespace nativelayer::platform {
 using namespace win32;
 
 bool init() {
+    becomeDpiAware();
     loopThread = GetCurrentThreadId();
     wakeUpQueued = false;
     return true;
@@ -253,6 +265,7 @@ bool createWindow(Window& window, const char* title) {
         delete std::exchange(window.platform, nullptr);
         return false;
     }
+    window.platform->dpi = windowDpi(hwnd);
     // Made in its window's place, then full screen from there: leaving it
     // later gives the window asked for.
     if ((window.flags & WINDOW_FLAG_FULLSCREEN) != 0 && !enterFullscreen(*window.platform)) {
@@ -293,12 +306,14 @@ void windowBounds(const Window& window, int& x, int& y, int& width, int& height)
 
 // x, y place the client area, as the move events report it.
 void moveWindow(Window& window, int x, int y) {
-    RECT outer = outerRect(window.platform->hwnd, RECT{x, y, x + 1, y + 1});
+    RECT outer = outerRect(*window.platform, RECT{x, y, x + 1, y + 1});
     SetWindowPos(window.platform->hwnd, nullptr, outer.left, outer.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// width x height are logical units, as at creation.
 void resizeWindow(Window& window, int width, int height) {
-    RECT outer = outerRect(window.platform->hwnd, RECT{0, 0, width, height});
+    UINT dpi = window.platform->dpi;
+    RECT outer = outerRect(*window.platform, RECT{0, 0, scaled(width, dpi), scaled(height, dpi)});
     SetWindowPos(window.platform->hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

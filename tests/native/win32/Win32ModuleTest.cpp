@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -170,6 +171,22 @@ std::string describe(const RECT& rect) {
     return text;
 }
 
+// The display's DPI as the module sees it once it has made the process DPI
+// aware: Wine's LogPixels, which tests/windows/at-dpi.sh sets and names in
+// CARVE_TEST_DPI.
+int displayDpi() {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    if (const char* expected = std::getenv("CARVE_TEST_DPI")) {
+        EXPECT_EQ(dpi, std::atoi(expected)) << "the prefix's scale did not reach the test";
+    }
+    return dpi;
+}
+
+// A size asked for in logical units, in pixels at the display's DPI.
+int scaled(int logical, int dpi) { return MulDiv(logical, dpi, USER_DEFAULT_SCREEN_DPI); }
+
 // The line onWindow writes for WINDOW_RESIZE.
 std::string resizeLine(long width, long height) {
     char line[64];
@@ -321,7 +338,7 @@ struct WindowCase {
     bool caption;
 };
 
-TEST_F(Win32Module, ClientAreaIsTheRequestedSizeForEveryFrameStyle) {
+TEST_F(Win32Module, ClientAreaIsTheRequestedSizeAtTheDisplaysScaleForEveryFrameStyle) {
     const WindowCase cases[] = {
         {"resizable window", WINDOW_FLAG_RESIZABLE, true, true},
         {"fixed window", 0, false, true},
@@ -331,13 +348,18 @@ TEST_F(Win32Module, ClientAreaIsTheRequestedSizeForEveryFrameStyle) {
         SCOPED_TRACE(each.title);
         HWND hwnd = openWindow(320, 240, each.flags, each.title);
         ASSERT_NE(hwnd, nullptr);
+        int dpi = displayDpi();
         SIZE size = clientSize(hwnd);
-        EXPECT_EQ(size.cx, 320);
-        EXPECT_EQ(size.cy, 240);
+        EXPECT_EQ(size.cx, scaled(320, dpi));
+        EXPECT_EQ(size.cy, scaled(240, dpi));
         LONG style = GetWindowLongW(hwnd, GWL_STYLE);
         EXPECT_EQ((style & WS_THICKFRAME) != 0, each.thickFrame);
         EXPECT_EQ((style & WS_CAPTION) == WS_CAPTION, each.caption);
         EXPECT_TRUE(IsWindowVisible(hwnd));
+        // The program hears the size it got where that is not the size it asked for.
+        if (dpi != USER_DEFAULT_SCREEN_DPI) {
+            EXPECT_TRUE(updateUntil(resizeLine(size.cx, size.cy), 5));
+        }
     }
 }
 
@@ -478,15 +500,46 @@ TEST_F(Win32Module, SizeTheSystemWouldNotGiveIsReportedAsItWas) {
     EXPECT_TRUE(updateUntil(expected, 5));
 }
 
-TEST_F(Win32Module, ResizeReachesTheProgramAtTheNextUpdate) {
+TEST_F(Win32Module, ResizeAtTheDisplaysScaleReachesTheProgramAtTheNextUpdate) {
     HWND hwnd = openWindow(320, 240, WINDOW_FLAG_RESIZABLE, "resize test");
     ASSERT_NE(hwnd, nullptr);
+    int dpi = displayDpi();
+    std::string heard = resizeLine(scaled(400, dpi), scaled(300, dpi));
     module().window_resize(window, 400, 300);
-    EXPECT_FALSE(called("window 6 400x300")) << "delivered outside an update";
-    EXPECT_TRUE(updateUntil("window 6 400x300"));
+    EXPECT_FALSE(called(heard)) << "delivered outside an update";
+    EXPECT_TRUE(updateUntil(heard));
     SIZE size = clientSize(hwnd);
-    EXPECT_EQ(size.cx, 400);
-    EXPECT_EQ(size.cy, 300);
+    EXPECT_EQ(size.cx, scaled(400, dpi));
+    EXPECT_EQ(size.cy, scaled(300, dpi));
+}
+
+// What the system sends when the window is dragged to a monitor of another
+// scale, or its monitor's scale changes.
+TEST_F(Win32Module, ADisplayScaleChangeTakesTheSuggestedRectangleAndScalesLaterSizes) {
+    HWND hwnd = openWindow(320, 240, WINDOW_FLAG_RESIZABLE, "scale change test");
+    ASSERT_NE(hwnd, nullptr);
+    int newDpi = displayDpi() * 2;
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    SIZE before = clientSize(hwnd);
+    // The system's suggestion, moved a little, with room for twice the client area.
+    RECT suggested{outer.left + 8, outer.top + 6, outer.right + 8 + before.cx, outer.bottom + 6 + before.cy};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), reinterpret_cast<LPARAM>(&suggested));
+    RECT taken{};
+    GetWindowRect(hwnd, &taken);
+    EXPECT_TRUE(EqualRect(&taken, &suggested)) << "the window is at " << taken.left << "," << taken.top << " "
+                                               << taken.right << "," << taken.bottom;
+    SIZE after = clientSize(hwnd);
+    EXPECT_EQ(after.cx, 2 * before.cx);
+    EXPECT_EQ(after.cy, 2 * before.cy);
+    EXPECT_TRUE(updateUntil(resizeLine(after.cx, after.cy)));
+
+    // A size asked for later is in logical units at the new scale.
+    module().window_resize(window, 150, 100);
+    EXPECT_TRUE(updateUntil(resizeLine(scaled(150, newDpi), scaled(100, newDpi))));
+    after = clientSize(hwnd);
+    EXPECT_EQ(after.cx, scaled(150, newDpi));
+    EXPECT_EQ(after.cy, scaled(100, newDpi));
 }
 
 TEST_F(Win32Module, FramesAreUpdateThenRenderWithRealDeltaTimes) {
