@@ -108,9 +108,8 @@ namespace nativelayer::platform {
 using namespace sdl;
 
 bool init() {
-    leaveOutUnreachableWayland();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return failSdl();
+    if (!startVideo()) {
+        return false;
     }
     // With no display SDL falls back to drivers whose windows nobody sees; the
     // program would then run forever, invisible.

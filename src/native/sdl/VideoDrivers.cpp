@@ -1,0 +1,124 @@
+// Which of SDL's video drivers the program starts on. SDL takes X11 wherever
+// there is an X display, so under a Wayland compositor with Xwayland the
+// window would be scaled by the compositor, blurred, instead of drawn one
+// texel a physical pixel.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "SdlPlatform.h"
+
+namespace nativelayer::sdl {
+namespace {
+
+const char* const WAYLAND = "wayland";
+
+std::vector<std::string> split(const std::string& list) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t comma = list.find(',', start);
+        if (comma == std::string::npos) {
+            comma = list.size();
+        }
+        if (comma > start) {
+            names.push_back(list.substr(start, comma - start));
+        }
+        start = comma + 1;
+    }
+    return names;
+}
+
+std::string join(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) {
+        list += list.empty() ? "" : ",";
+        list += name;
+    }
+    return list;
+}
+
+bool drop(std::vector<std::string>& names, const std::string& name) {
+    auto end = std::remove(names.begin(), names.end(), name);
+    bool dropped = end != names.end();
+    names.erase(end, names.end());
+    return dropped;
+}
+
+// Every driver SDL has, in its own order (X11 before Wayland).
+std::vector<std::string> sdlDrivers() {
+    std::vector<std::string> names;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        names.emplace_back(SDL_GetVideoDriver(i));
+    }
+    return names;
+}
+
+// Starts SDL on the first of `drivers` that starts; false with SDL's reason in `failure`.
+bool startOn(const std::vector<std::string>& drivers, std::string& failure) {
+    // Over the user's SDL_VIDEODRIVER too: the list was made from it.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, join(drivers).c_str(), SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        return true;
+    }
+    failure = sdlError();
+    SDL_Quit();
+    return false;
+}
+
+}  // namespace
+
+bool startVideo() {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const bool userChose = chosen != nullptr && *chosen != '\0';
+    std::vector<std::string> drivers = userChose ? split(chosen) : sdlDrivers();
+    const bool wantsWayland = std::find(drivers.begin(), drivers.end(), WAYLAND) != drivers.end();
+
+    // WAYLAND_SOCKET hands over a connection only SDL may use; it is left to SDL.
+    const std::string socket = wantsWayland && SDL_getenv("WAYLAND_SOCKET") == nullptr ? waylandSocket() : "";
+    const WaylandCompositor compositor =
+        socket.empty() ? WaylandCompositor::UNREACHABLE : probeCompositor(socket);
+
+    const bool seatless = compositor == WaylandCompositor::WITHOUT_SEAT;
+    if (seatless) {
+        // SDL would crash in its start there, whoever chose it.
+        drop(drivers, WAYLAND);
+    } else if (!userChose && compositor == WaylandCompositor::UNREACHABLE && SDL_getenv("WAYLAND_SOCKET") == nullptr) {
+        // Its probe cannot succeed, and libwayland would say so on stderr.
+        drop(drivers, WAYLAND);
+    } else if (!userChose && compositor == WaylandCompositor::WITH_SEAT) {
+        if (decorationPluginLoads()) {
+            drop(drivers, WAYLAND);
+            drivers.insert(drivers.begin(), WAYLAND);
+        } else {
+            // Wayland stays behind X11; should it come to that, an undecorated
+            // window beats libdecor's complaint that it found no plugin.
+            SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+        }
+    }
+    if (drivers.empty()) {
+        return fail("No display available (the Wayland compositor at %s has no input seat, which SDL needs)",
+                    socket.c_str());
+    }
+
+    std::string failure;
+    if (startOn(drivers, failure)) {
+        return true;
+    }
+    // A compositor can take the connection and still fail SDL's start: the
+    // drivers after Wayland, X11 among them, are still there to try.
+    if (drivers.size() > 1 && drop(drivers, WAYLAND)) {
+        std::string fallbackFailure;
+        if (startOn(drivers, fallbackFailure)) {
+            return true;
+        }
+        return fail("%s (Wayland: %s)", fallbackFailure.c_str(), failure.c_str());
+    }
+    if (seatless) {
+        return fail("%s (the Wayland compositor at %s has no input seat, which SDL needs)", failure.c_str(),
+                    socket.c_str());
+    }
+    return fail("%s", failure.c_str());
+}
+
+}  // namespace nativelayer::sdl
