@@ -111,14 +111,6 @@ bool init() {
     if (!startVideo()) {
         return false;
     }
-    // With no display SDL falls back to drivers whose windows nobody sees; the
-    // program would then run forever, invisible.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-        fail("No display available (SDL offers only its %s video driver)", driver);
-        SDL_Quit();
-        return false;
-    }
     if (!registerWakeEvent()) {
         SDL_Quit();
         return false;

@@ -97,25 +97,32 @@ bool startVideo() {
         }
     }
     if (drivers.empty()) {
-        return fail("No display available (the Wayland compositor at %s has no input seat, which SDL needs)",
+        return fail("No display available: the Wayland compositor at %s has no input seat, which SDL needs",
                     socket.c_str());
     }
 
     std::string failure;
-    if (startOn(drivers, failure)) {
-        return true;
-    }
+    bool started = startOn(drivers, failure);
     // A compositor can take the connection and still fail SDL's start: the
     // drivers after Wayland, X11 among them, are still there to try.
-    if (drivers.size() > 1 && drop(drivers, WAYLAND)) {
+    if (!started && drivers.size() > 1 && drop(drivers, WAYLAND)) {
         std::string fallbackFailure;
-        if (startOn(drivers, fallbackFailure)) {
-            return true;
-        }
-        return fail("%s (Wayland: %s)", fallbackFailure.c_str(), failure.c_str());
+        started = startOn(drivers, fallbackFailure);
+        failure = fallbackFailure + " (Wayland: " + failure + ")";
+    }
+    // With no display SDL falls back to drivers whose windows nobody sees; the
+    // program would then run forever, invisible.
+    const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        failure = std::string("No display available (SDL offers only its ") + driver + " video driver)";
+        SDL_Quit();
+        started = false;
+    }
+    if (started) {
+        return true;
     }
     if (seatless) {
-        return fail("%s (the Wayland compositor at %s has no input seat, which SDL needs)", failure.c_str(),
+        return fail("%s; the Wayland compositor at %s has no input seat, which SDL needs", failure.c_str(),
                     socket.c_str());
     }
     return fail("%s", failure.c_str());
