@@ -42,6 +42,10 @@ cat >"$session/weston.ini" <<'INI'
 [shell]
 panel-position=none
 background-color=0xff203040
+# What is on the screen is what the clients show now, without fades.
+animation=none
+close-animation=none
+startup-animation=none
 INI
 
 options=(--idle-time=0 --debug --socket=wayland-test --config="$session/weston.ini" --log="$session/weston.log")
