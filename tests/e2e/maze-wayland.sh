@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program in a Wayland session, judged by the compositor's own
-# screenshot. Runs inside tests/tools/with-weston.sh (native, x11-fallback,
-# seatless) or with-xvfb.sh around with-weston.sh --headless (seatless-x11).
+# screenshot. Runs inside tests/tools/with-weston.sh (native, x11-fallback;
+# unsuitable with --headless or --fullscreen-shell) or with-xvfb.sh around
+# with-weston.sh --headless (seatless-x11).
 #
-# Usage: maze-wayland.sh <program dir> <tools dir> <case> [scale]
+# Usage: maze-wayland.sh <program dir> <tools dir> <case> [scale | what]
 #   native          on Wayland itself, though Xwayland is there too: the
 #                   screenshot holds a perfect maze of 800 × 600 times the
 #                   output's scale physical pixels, no window on Xwayland,
@@ -14,9 +15,9 @@
 #                   library noise, closed with status 0
 #   seatless-x11    a compositor without an input seat and an X display: on X,
 #                   the 800 × 600 maze, no noise, closed with status 0
-#   seatless        a compositor without an input seat and no X display, also
-#                   when the user asks for Wayland: status 1 and the reason on
-#                   stderr, no crash
+#   unsuitable <what>  a compositor without <what> (an input seat, or
+#                   xdg_wm_base) and no X display, also when the user asks for
+#                   Wayland: status 1 and the reason on stderr, no crash
 set -u
 bin=$1
 tools=$2
@@ -127,7 +128,8 @@ ROWS
     [ "$status" -eq 0 ] || fail "exit status $status after closing, expected 0"
     no_noise "seatless compositor with X"
     ;;
-  seatless)
+  unsuitable)
+    lacking=$4
     unset DISPLAY
     for environment in "" SDL_VIDEODRIVER=wayland; do
       row=${environment:-SDL_VIDEODRIVER unset}
@@ -135,7 +137,8 @@ ROWS
       start $environment
       await_exit 20
       [ "$status" -eq 1 ] || fail "$row: exit status $status, expected 1"
-      grep -q '^Could not create window: .*no input seat' "$work/err" || fail "$row: no reason on stderr"
+      grep -q "^Could not create window: .*has no $lacking, which SDL needs" "$work/err" ||
+        fail "$row: stderr does not say the compositor has no $lacking"
       echo "$row: $(grep '^Could not create window' "$work/err")"
     done
     ;;

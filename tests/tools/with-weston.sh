@@ -3,9 +3,11 @@
 # weston with its X11 backend (which has an input seat) in a private Xvfb, at
 # output scale <scale>, with Xwayland; WAYLAND_DISPLAY and DISPLAY (Xwayland's)
 # are both set. Or, with --headless, weston's headless backend, which has no
-# input seat, and no X display of its own (DISPLAY stays as it was given).
+# input seat, and no X display of its own (DISPLAY stays as it was given); or,
+# with --fullscreen-shell, the X11 backend with weston's fullscreen shell,
+# which offers no desktop windows (no xdg_wm_base), and no Xwayland.
 #
-# Usage: with-weston.sh <scale> [--headless] -- <command> [arg ...]
+# Usage: with-weston.sh <scale> [--headless|--fullscreen-shell] -- <command> [arg ...]
 # The command also gets WESTON_HOST_DISPLAY (the Xvfb weston's output lies in,
 # at its top-left, to move the pointer or type into) and WESTON_OUTPUT
 # ("<width> <height>" of the output in physical pixels). weston runs with
@@ -15,10 +17,11 @@ set -euo pipefail
 scale=$1
 shift
 backend=x11
-if [ "${1:-}" = --headless ]; then
-  backend=headless
-  shift
-fi
+shell=--xwayland
+case ${1:-} in
+  --headless) backend=headless shell= ; shift ;;
+  --fullscreen-shell) shell=--shell=fullscreen-shell.so; shift ;;
+esac
 [ "${1:-}" = -- ] && shift
 # The output in logical pixels: room for an 800 × 600 window and its frame.
 width=1000 height=800
@@ -59,7 +62,7 @@ if [ "$backend" = x11 ]; then
   export WESTON_HOST_DISPLAY=:$host
   # Pixman draws a buffer of the output's scale pixel for pixel.
   DISPLAY=:$host XDG_RUNTIME_DIR=$session weston --backend=x11-backend.so --use-pixman --scale="$scale" \
-    --width="$width" --height="$height" --xwayland "${options[@]}" </dev/null >/dev/null 2>&1 &
+    --width="$width" --height="$height" "$shell" "${options[@]}" </dev/null >/dev/null 2>&1 &
 else
   XDG_RUNTIME_DIR=$session weston --backend=headless-backend.so --scale="$scale" \
     --width="$width" --height="$height" "${options[@]}" </dev/null >/dev/null 2>&1 &
@@ -68,7 +71,7 @@ weston_pid=$!
 
 deadline=$((SECONDS + 30))
 until [ -S "$session/wayland-test" ] &&
-  { [ "$backend" = headless ] || grep -q 'xserver listening on display' "$session/weston.log" 2>/dev/null; }; do
+  { [ "$shell" != --xwayland ] || grep -q 'xserver listening on display' "$session/weston.log" 2>/dev/null; }; do
   if ! kill -0 "$weston_pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
     echo "with-weston: weston did not start" >&2
     cat "$session/weston.log" >&2 2>/dev/null || true
@@ -81,7 +84,7 @@ export XDG_RUNTIME_DIR=$session WAYLAND_DISPLAY=wayland-test
 export WESTON_OUTPUT="$((width * scale)) $((height * scale))"
 export LIBGL_ALWAYS_SOFTWARE=1
 unset SDL_VIDEODRIVER
-if [ "$backend" = x11 ]; then
+if [ "$shell" = --xwayland ]; then
   DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$session/weston.log" | head -n 1)
   export DISPLAY
 fi

@@ -42,16 +42,18 @@ void forgetWaitedEvent();
 // called before OpenAL's first use.
 void quietAudioLibraries() noexcept;
 // Starts SDL's video and events on the driver the session suits: Wayland where a
-// compositor with an input seat is there and a libdecor plugin loads, else X11
+// suitable compositor is there and a libdecor plugin loads, else X11
 // as SDL would pick; a user's SDL_VIDEODRIVER wins. A Wayland start that fails
 // falls back to the drivers after it. False with the reason recorded.
 bool startVideo();
 
-enum class WaylandCompositor { UNREACHABLE, WITHOUT_SEAT, WITH_SEAT };
+// SDL crashes on a compositor without an input seat or without xdg_wm_base
+// (a desktop's windows), so those are told apart from a suitable one.
+enum class WaylandCompositor { UNREACHABLE, WITHOUT_SEAT, WITHOUT_DESKTOP_SHELL, SUITABLE };
 // The path of the compositor's socket (WAYLAND_DISPLAY, else wayland-0, under
 // XDG_RUNTIME_DIR unless absolute); empty when no socket is there.
 std::string waylandSocket();
-// Connects and lists the compositor's globals, with a time limit.
+// Connects and looks through the compositor's globals, with a time limit.
 WaylandCompositor probeCompositor(const std::string& socket);
 // Whether libdecor would find a plugin it can load (LIBDECOR_PLUGIN_DIR, else its own folder).
 bool decorationPluginLoads();

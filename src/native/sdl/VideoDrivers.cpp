@@ -79,14 +79,16 @@ bool startVideo() {
     const WaylandCompositor compositor =
         socket.empty() ? WaylandCompositor::UNREACHABLE : probeCompositor(socket);
 
-    const bool seatless = compositor == WaylandCompositor::WITHOUT_SEAT;
-    if (seatless) {
-        // SDL would crash in its start there, whoever chose it.
+    // SDL would crash in its start there, whoever chose it.
+    const char* lacking = compositor == WaylandCompositor::WITHOUT_SEAT            ? "an input seat"
+                          : compositor == WaylandCompositor::WITHOUT_DESKTOP_SHELL ? "xdg_wm_base"
+                                                                                   : nullptr;
+    if (lacking != nullptr) {
         drop(drivers, WAYLAND);
     } else if (!userChose && compositor == WaylandCompositor::UNREACHABLE && SDL_getenv("WAYLAND_SOCKET") == nullptr) {
         // Its probe cannot succeed, and libwayland would say so on stderr.
         drop(drivers, WAYLAND);
-    } else if (!userChose && compositor == WaylandCompositor::WITH_SEAT) {
+    } else if (!userChose && compositor == WaylandCompositor::SUITABLE) {
         if (decorationPluginLoads()) {
             drop(drivers, WAYLAND);
             drivers.insert(drivers.begin(), WAYLAND);
@@ -96,9 +98,9 @@ bool startVideo() {
             SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
         }
     }
-    if (drivers.empty()) {
-        return fail("No display available: the Wayland compositor at %s has no input seat, which SDL needs",
-                    socket.c_str());
+    if (drivers.empty() && lacking != nullptr) {
+        return fail("No display available: the Wayland compositor at %s has no %s, which SDL needs", socket.c_str(),
+                    lacking);
     }
 
     std::string failure;
@@ -121,9 +123,9 @@ bool startVideo() {
     if (started) {
         return true;
     }
-    if (seatless) {
-        return fail("%s; the Wayland compositor at %s has no input seat, which SDL needs", failure.c_str(),
-                    socket.c_str());
+    if (lacking != nullptr) {
+        return fail("%s; the Wayland compositor at %s has no %s, which SDL needs", failure.c_str(), socket.c_str(),
+                    lacking);
     }
     return fail("%s", failure.c_str());
 }

@@ -1,6 +1,6 @@
-// What a Wayland session offers, asked before SDL is: SDL cannot run on a
-// compositor without an input seat (it crashes in its own start), and without
-// a libdecor plugin its windows have no title bar and libdecor complains on
+// What a Wayland session offers, asked before SDL is: SDL crashes on a
+// compositor without an input seat or without xdg_wm_base, and without a
+// libdecor plugin its windows have no title bar and libdecor complains on
 // stderr.
 #include <dirent.h>
 #include <dlfcn.h>
@@ -30,14 +30,18 @@ struct DecorationPluginDescription {
 };
 constexpr int DECORATION_PLUGIN_API_VERSION = 1;
 
-struct SeatSearch {
+struct GlobalSearch {
     bool seat = false;
+    bool desktopShell = false;
     bool listed = false;
 };
 
 void globalAdded(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+    auto* search = static_cast<GlobalSearch*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0) {
-        static_cast<SeatSearch*>(data)->seat = true;
+        search->seat = true;
+    } else if (std::strcmp(interface, "xdg_wm_base") == 0) {
+        search->desktopShell = true;
     }
 }
 
@@ -45,7 +49,7 @@ void globalRemoved(void*, wl_registry*, uint32_t) {}
 
 // The compositor answers requests in order, so its globals all came before this.
 void globalsListed(void* data, wl_callback*, uint32_t) {
-    static_cast<SeatSearch*>(data)->listed = true;
+    static_cast<GlobalSearch*>(data)->listed = true;
 }
 
 const wl_registry_listener REGISTRY_LISTENER{globalAdded, globalRemoved};
@@ -53,7 +57,7 @@ const wl_callback_listener LISTED_LISTENER{globalsListed};
 
 // Like wl_display_roundtrip, but a compositor that never answers costs
 // ANSWER_TIME, not the program.
-bool awaitAnswer(wl_display* display, const SeatSearch& search) {
+bool awaitAnswer(wl_display* display, const GlobalSearch& search) {
     const auto deadline = std::chrono::steady_clock::now() + ANSWER_TIME;
     while (!search.listed) {
         if (wl_display_prepare_read(display) != 0) {
@@ -104,7 +108,7 @@ WaylandCompositor probeCompositor(const std::string& socket) {
     if (display == nullptr) {
         return WaylandCompositor::UNREACHABLE;
     }
-    SeatSearch search;
+    GlobalSearch search;
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &REGISTRY_LISTENER, &search);
     wl_callback* listed = wl_display_sync(display);
@@ -116,7 +120,10 @@ WaylandCompositor probeCompositor(const std::string& socket) {
     if (!answered) {
         return WaylandCompositor::UNREACHABLE;
     }
-    return search.seat ? WaylandCompositor::WITH_SEAT : WaylandCompositor::WITHOUT_SEAT;
+    if (!search.seat) {
+        return WaylandCompositor::WITHOUT_SEAT;
+    }
+    return search.desktopShell ? WaylandCompositor::SUITABLE : WaylandCompositor::WITHOUT_DESKTOP_SHELL;
 }
 
 bool decorationPluginLoads() {
