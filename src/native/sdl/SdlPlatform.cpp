@@ -47,6 +47,11 @@ void requestGles2() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
 }
 
+bool onX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && SDL_strcmp(driver, "x11") == 0;
+}
+
 Uint32 windowFlags(int flags) {
     Uint32 sdlFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if ((flags & WINDOW_FLAG_RESIZABLE) != 0) {
@@ -115,11 +120,17 @@ bool init() {
         SDL_Quit();
         return false;
     }
+    if (onX11()) {
+        passOverLateWakeUps();
+    }
     return true;
 }
 
 void terminate() {
     forgetWaitedEvent();
+    if (onX11()) {
+        stopPassingOverLateWakeUps();
+    }
     SDL_Quit();
 }
 
