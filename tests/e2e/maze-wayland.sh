@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program in a Wayland session, judged by the compositor's own
-# screenshot. Runs inside tests/tools/with-weston.sh (native, x11-fallback;
+# screenshot. Runs inside tests/tools/with-weston.sh (native, undecorated, x11-fallback;
 # unsuitable with --headless or --fullscreen-shell) or with-xvfb.sh around
 # with-weston.sh --headless (seatless-x11).
 #
@@ -10,12 +10,14 @@
 #                   output's scale physical pixels, no window on Xwayland,
 #                   nothing on stdout or stderr but the audio line, and Ctrl+Q
 #                   typed into the compositor ends it with status 0
+#   undecorated     no libdecor plugin and no X display: on Wayland all the
+#                   same, as native, only without a title bar
 #   x11-fallback    no libdecor plugin (LIBDECOR_PLUGIN_DIR an empty folder),
 #                   or the user's SDL_VIDEODRIVER=x11: on Xwayland, drawn, no
 #                   library noise, closed with status 0
 #   seatless-x11    a compositor without an input seat and an X display: on X,
 #                   the 800 × 600 maze, no noise, closed with status 0
-#   unsuitable <what>  a compositor without <what> (an input seat, or
+#   unsuitable <what>  a compositor without <what> (input seat, or
 #                   xdg_wm_base) and no X display, also when the user asks for
 #                   Wayland: status 1 and the reason on stderr, no crash
 set -u
@@ -72,28 +74,42 @@ screenshot() {
   [ -n "$shot" ] && convert "$shot" "$1"
 }
 
+# Starts the program with the environment given and checks it runs on Wayland:
+# a perfect maze of 800 × 600 times the scale physical pixels on the screen,
+# no window on Xwayland, no noise; Ctrl+Q typed into weston ends it with status 0.
+on_wayland() {
+  read -r output_width output_height <<<"$WESTON_OUTPUT"
+  # The pointer in the output's bottom-right corner, where its arrow is off
+  # the screen and off the window.
+  DISPLAY=$WESTON_HOST_DISPLAY xdotool mousemove $((output_width - 1)) $((output_height - 1))
+  start "$@"
+  local width=$((800 * scale)) height=$((600 * scale)) deadline=$((SECONDS + 30))
+  until screenshot "$work/shot.ppm" && last=$("$tools/mazecheck" --within "$work/shot.ppm" "$width" "$height"); do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed the maze"
+    [ "$SECONDS" -lt "$deadline" ] || fail "no ${width}x${height} maze on the screen: ${last:-no screenshot}"
+    sleep 0.3
+  done
+  echo "scale $scale: $last"
+  if [ -n "${DISPLAY:-}" ]; then
+    "$tools/xwin" gone carveLabyrinth 0 >/dev/null 2>&1 || fail "the window is on Xwayland, not on Wayland"
+  fi
+  no_noise "on Wayland"
+  # Typed into weston's window on the host, as a keyboard would: through the seat to the focused window.
+  DISPLAY=$WESTON_HOST_DISPLAY xdotool key ctrl+q || fail "could not type Ctrl+Q"
+  await_exit 15
+  [ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q, expected 0"
+  echo "Ctrl+Q: ended with status 0"
+}
+
 case "$case_name" in
   native)
-    read -r output_width output_height <<<"$WESTON_OUTPUT"
-    # The pointer in the output's bottom-right corner, where its arrow is off
-    # the screen and off the window.
-    DISPLAY=$WESTON_HOST_DISPLAY xdotool mousemove $((output_width - 1)) $((output_height - 1))
-    start
-    width=$((800 * scale)) height=$((600 * scale))
-    deadline=$((SECONDS + 30))
-    until screenshot "$work/shot.ppm" && last=$("$tools/mazecheck" --within "$work/shot.ppm" "$width" "$height"); do
-      kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed the maze"
-      [ "$SECONDS" -lt "$deadline" ] || fail "no ${width}x${height} maze on the screen: ${last:-no screenshot}"
-      sleep 0.3
-    done
-    echo "scale $scale: $last"
-    "$tools/xwin" gone carveLabyrinth 0 >/dev/null 2>&1 || fail "the window is on Xwayland, not on Wayland"
-    no_noise "on Wayland"
-    # Typed into weston's window on the host, as a keyboard would: through the seat to the focused window.
-    DISPLAY=$WESTON_HOST_DISPLAY xdotool key ctrl+q || fail "could not type Ctrl+Q"
-    await_exit 15
-    [ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q, expected 0"
-    echo "Ctrl+Q: ended with status 0"
+    on_wayland
+    ;;
+  undecorated)
+    # No plugin and no X: Wayland all the same, untitled rather than noisy.
+    mkdir "$work/no-plugins"
+    unset DISPLAY
+    on_wayland LIBDECOR_PLUGIN_DIR="$work/no-plugins"
     ;;
   x11-fallback)
     mkdir "$work/no-plugins"

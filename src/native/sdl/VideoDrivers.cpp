@@ -80,7 +80,7 @@ bool startVideo() {
         socket.empty() ? WaylandCompositor::UNREACHABLE : probeCompositor(socket);
 
     // SDL would crash in its start there, whoever chose it.
-    const char* lacking = compositor == WaylandCompositor::WITHOUT_SEAT            ? "an input seat"
+    const char* lacking = compositor == WaylandCompositor::WITHOUT_SEAT            ? "input seat"
                           : compositor == WaylandCompositor::WITHOUT_DESKTOP_SHELL ? "xdg_wm_base"
                                                                                    : nullptr;
     if (lacking != nullptr) {
