@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a Wayland session, judged by the compositor's own
-# screenshot. Runs inside tests/tools/with-weston.sh (native, undecorated, x11-fallback;
-# unsuitable with --headless or --fullscreen-shell) or with-xvfb.sh around
-# with-weston.sh --headless (seatless-x11).
+# screenshot. Runs inside tests/tools/with-weston.sh (native, undecorated,
+# x11-fallback; unsuitable with --headless or --fullscreen-shell) or
+# with-xvfb.sh around with-weston.sh --headless (seatless-x11).
 #
 # Usage: maze-wayland.sh <program dir> <tools dir> <case> [scale | what]
 #   native          on Wayland itself, though Xwayland is there too: the
