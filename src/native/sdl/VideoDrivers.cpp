@@ -3,6 +3,7 @@
 // window would be scaled by the compositor, blurred, instead of drawn one
 // texel a physical pixel.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@ namespace {
 
 const char* const WAYLAND = "wayland";
 
-std::vector<std::string> split(const std::string& list) {
+// A list as SDL_VIDEODRIVER gives it; in lower case, as SDL reads it without regard to case.
+std::vector<std::string> split(std::string list) {
+    std::transform(list.begin(), list.end(), list.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::vector<std::string> names;
     std::size_t start = 0;
     while (start <= list.size()) {
