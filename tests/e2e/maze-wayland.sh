@@ -69,9 +69,8 @@ screenshot() {
   mkdir -p "$work/shots"
   rm -f "$work/shots"/*
   (cd "$work/shots" && timeout 10 weston-screenshooter) >/dev/null 2>&1 || return 1
-  local shot
-  shot=$(ls "$work/shots"/*.png 2>/dev/null | head -n 1)
-  [ -n "$shot" ] && convert "$shot" "$1"
+  local shots=("$work/shots"/*.png)
+  [ -f "${shots[0]}" ] && convert "${shots[0]}" "$1"
 }
 
 # Starts the program with the environment given and checks it runs on Wayland:

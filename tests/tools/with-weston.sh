@@ -19,7 +19,7 @@ shift
 backend=x11
 shell=--xwayland
 case ${1:-} in
-  --headless) backend=headless shell= ; shift ;;
+  --headless) backend=headless shell=''; shift ;;
   --fullscreen-shell) shell=--shell=fullscreen-shell.so; shift ;;
 esac
 [ "${1:-}" = -- ] && shift
@@ -28,7 +28,7 @@ width=1000 height=800
 
 session=$(mktemp -d)
 chmod 700 "$session"
-xvfb_pid= weston_pid=
+xvfb_pid='' weston_pid=''
 cleanup() {
   local pid
   for pid in $weston_pid $xvfb_pid; do
