@@ -9,9 +9,12 @@ want=${1:-all}
 linux_pkgs=(
   cmake g++ pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libopenal-dev libgl-dev libx11-dev libxtst-dev
+  libsdl2-dev libopenal-dev libgl-dev libx11-dev libxtst-dev libwayland-dev
   libgl1-mesa-dri libegl-mesa0 libgles-dev zlib1g-dev libstb-dev
   xvfb xauth x11-utils xdotool imagemagick xfonts-base python3
+  # A Wayland session for the tests (weston's screenshooter among them), and
+  # the title bar SDL's Wayland windows get through libdecor.
+  weston xwayland libdecor-0-plugin-1-cairo
   openbox
   dpkg-dev lintian desktop-file-utils file zip unzip
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package as a user meets it, on this machine's real dpkg:
 # lintian finds no errors; the control fields carry the project version and
-# the libraries dpkg-shlibdeps found; `dpkg -i` installs it; /usr/bin/carveLabyrinth,
+# the libraries dpkg-shlibdeps found, and recommend the libdecor plugin; `dpkg -i` installs it; /usr/bin/carveLabyrinth,
 # started from another working directory, shows the maze and ends with status 0
 # when closed; `dpkg -r` removes every file the package listed.
 # Runs inside tests/tools/with-xvfb.sh; installing needs root or sudo without
@@ -31,9 +31,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = "$package" ] || fail "package name $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "version $(field Version), not the project's $version"
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for library in libc6 libsdl2-2.0-0 libopenal1 libx11-6 libstdc++6 libgl1; do
+for library in libc6 libsdl2-2.0-0 libopenal1 libx11-6 libwayland-client0 libstdc++6 libgl1; do
   grep -qxF "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
 done
+field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF libdecor-0-plugin-1-cairo ||
+  fail "Recommends lacks the libdecor plugin: $(field Recommends)"
 dpkg-deb -c "$deb" | grep ' \./usr/share/doc/carvelabyrinth/copyright$' >/dev/null || fail "no copyright file"
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -3,6 +3,7 @@
 // between any two cells, and a plain clear colour around it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -202,6 +203,42 @@ inline Report check(const Picture& picture, int mazeWidth, int mazeHeight, Rgb c
                             std::to_string(walls) + " walls, all connected; picture " +
                             std::to_string(picture.width) + "x" + std::to_string(picture.height) +
                             ", the rest " + hexOf(clear)};
+}
+
+// Checks a maze that lies somewhere in a larger picture, such as a screenshot
+// of a whole desktop: its top-left is the first wall pixel in reading order,
+// and the mazeWidth × mazeHeight from there is a perfect maze. A maze scaled
+// by the compositor fails, blurred or with walls two pixels thick.
+inline Report checkWithin(const Picture& picture, int mazeWidth, int mazeHeight) {
+    std::size_t first = 0;
+    while (first < picture.pixels.size() && picture.pixels[first] != WALL) {
+        ++first;
+    }
+    if (first == picture.pixels.size()) {
+        return Report{false, "FAIL: no wall pixel anywhere in the picture"};
+    }
+    const int left = static_cast<int>(first % static_cast<std::size_t>(picture.width));
+    const int top = static_cast<int>(first / static_cast<std::size_t>(picture.width));
+    char at[32];
+    std::snprintf(at, sizeof at, "(%d, %d)", left, top);
+    if (left + mazeWidth > picture.width || top + mazeHeight > picture.height) {
+        return Report{false, "FAIL: a " + std::to_string(mazeWidth) + "x" + std::to_string(mazeHeight) +
+                                 " maze from the first wall pixel " + std::string(at) + " does not fit in the picture"};
+    }
+    Picture maze{mazeWidth, mazeHeight, {}};
+    maze.pixels.reserve(static_cast<std::size_t>(mazeWidth) * mazeHeight);
+    for (int y = top; y < top + mazeHeight; ++y) {
+        for (int x = left; x < left + mazeWidth; ++x) {
+            maze.pixels.push_back(picture.at(x, y));
+        }
+    }
+    Report report = check(maze, mazeWidth, mazeHeight, PASSAGE);
+    const std::size_t rest = report.summary.find("; picture ");
+    char where[64];
+    std::snprintf(where, sizeof where, " at %s of %dx%d", at, picture.width, picture.height);
+    report.summary.erase(std::min(rest, report.summary.size()));
+    report.summary += where;
+    return report;
 }
 
 // The same as check, with the way through drawn in PATH: read as passages

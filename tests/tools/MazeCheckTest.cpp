@@ -141,6 +141,46 @@ TEST(MazeCheck, ComparesAZoomedShotWithTheMaze) {
     EXPECT_FALSE(mazecheck::compareZoomed(maze, shot, 2, -3, -1, CLEAR).ok) << "no clear colour past the maze";
 }
 
+// A desktop's screenshot: the maze (its pixels scale × scale each) at (left,
+// top) over a background of other colours, as a compositor shows a window.
+Picture desktopWith(const Picture& maze, int scale, int left, int top) {
+    Picture shot{40, 30, std::vector<Rgb>(40 * 30, Rgb{0x40, 0x40, 0x48})};
+    for (int y = 0; y < 30; y += 3) paint(shot, (y * 7) % 40, y, Rgb{0xFF, 0xFF, 0xFF});
+    for (int y = 0; y < maze.height * scale && top + y < 30; ++y) {
+        for (int x = 0; x < maze.width * scale && left + x < 40; ++x) {
+            paint(shot, left + x, top + y, maze.at(x / scale, y / scale));
+        }
+    }
+    return shot;
+}
+
+TEST(MazeCheck, FindsTheMazeInADesktopShotOnlyWhenItIsUnscaled) {
+    const Picture maze = comb(9, 7, 9, 7);
+    const mazecheck::Report found = mazecheck::checkWithin(desktopWith(maze, 1, 13, 5), 9, 7);
+    EXPECT_TRUE(found.ok) << found.summary;
+    EXPECT_NE(found.summary.find("at (13, 5) of 40x30"), std::string::npos) << found.summary;
+
+    struct Case {
+        const char* name;
+        Picture shot;
+        int width;
+        int height;
+    };
+    Picture blurred = desktopWith(maze, 1, 13, 5);
+    for (Rgb& pixel : blurred.pixels) {
+        if (pixel == WALL) pixel = Rgb{0xFE, 0xEC, 0x02};
+    }
+    for (const Case& c : {
+             Case{"doubled by the compositor", desktopWith(maze, 2, 3, 4), 18, 14},
+             Case{"read at twice its size", desktopWith(maze, 1, 13, 5), 18, 14},
+             Case{"cut by the screen's edge", desktopWith(maze, 1, 35, 5), 9, 7},
+             Case{"blurred", blurred, 9, 7},
+         }) {
+        const mazecheck::Report report = mazecheck::checkWithin(c.shot, c.width, c.height);
+        EXPECT_FALSE(report.ok) << c.name << ": " << report.summary;
+    }
+}
+
 TEST(MazeCheck, RejectsAPictureSmallerThanTheMaze) {
     EXPECT_FALSE(mazecheck::check(comb(8, 6, 8, 6), 10, 6, CLEAR).ok);
     EXPECT_FALSE(mazecheck::check(comb(8, 6, 8, 6), 8, 7, CLEAR).ok);

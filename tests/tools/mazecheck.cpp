@@ -4,6 +4,9 @@
 // mazecheck --path <file.ppm> <mazeW> <mazeH> [--clear RRGGBB]
 //     the same, with the way through drawn in 00C8FF: one simple chain from
 //     cell (1, 1) to the bottom-right cell, through passages only
+// mazecheck --within <shot.ppm> <mazeW> <mazeH>
+//     the first wall-yellow pixel in reading order is the top-left of a
+//     perfect mazeW × mazeH maze; the rest of the shot is not looked at
 // mazecheck --compare <a.ppm> <b.ppm> <W> <H>
 //     the top-left W × H pixels of the two pictures are equal
 // mazecheck --zoomed <maze.ppm> <shot.ppm> <scale> <offsetX> <offsetY>
@@ -22,6 +25,7 @@ namespace {
 
 [[noreturn]] void usage() {
     std::fputs("usage: mazecheck [--path] <file.ppm> <mazeW> <mazeH> [--clear RRGGBB]\n"
+               "       mazecheck --within <shot.ppm> <mazeW> <mazeH>\n"
                "       mazecheck --compare <a.ppm> <b.ppm> <W> <H>\n"
                "       mazecheck --zoomed <maze.ppm> <shot.ppm> <scale> <offsetX> <offsetY>\n",
                stderr);
@@ -58,6 +62,11 @@ int main(int argc, char** argv) {
         }
         report = mazecheck::compare(load(argv[2]), load(argv[3]), parseSize(argv[4]),
                                     parseSize(argv[5]));
+    } else if (argc >= 2 && std::string(argv[1]) == "--within") {
+        if (argc != 5) {
+            usage();
+        }
+        report = mazecheck::checkWithin(load(argv[2]), parseSize(argv[3]), parseSize(argv[4]));
     } else if (argc >= 2 && std::string(argv[1]) == "--zoomed") {
         if (argc != 7) {
             usage();

@@ -1,9 +1,8 @@
 // The libraries below the backend print their own diagnostics on stderr even
-// where the program copes: no sound card, no Wayland compositor.
+// where the program copes: no sound card.
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <string>
 
 #include "SdlPlatform.h"
 
@@ -28,14 +27,6 @@ void quietAlsa() {
     }
 }
 
-// libwayland needs one of these to find a compositor; without them it only prints its complaint.
-bool waylandReachable() {
-    const char* display = SDL_getenv("WAYLAND_DISPLAY");
-    const char* runtimeDirectory = SDL_getenv("XDG_RUNTIME_DIR");
-    return SDL_getenv("WAYLAND_SOCKET") != nullptr || (display != nullptr && display[0] == '/') ||
-           (runtimeDirectory != nullptr && runtimeDirectory[0] == '/');
-}
-
 }  // namespace
 
 void quietAudioLibraries() noexcept {
@@ -53,23 +44,6 @@ void quietAudioLibraries() noexcept {
     if (std::getenv("PULSE_LOG") == nullptr) {
         setenv("PULSE_LOG_SYSLOG", "1", 0);
     }
-}
-
-void leaveOutUnreachableWayland() {
-    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if ((chosen != nullptr && *chosen != '\0') || waylandReachable()) {
-        return;
-    }
-    // Every driver in SDL's own order, Wayland aside.
-    std::string drivers;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const char* name = SDL_GetVideoDriver(i);
-        if (SDL_strcmp(name, "wayland") != 0) {
-            drivers += drivers.empty() ? "" : ",";
-            drivers += name;
-        }
-    }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
 }  // namespace nativelayer::sdl

@@ -47,6 +47,11 @@ void requestGles2() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
 }
 
+bool onX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && SDL_strcmp(driver, "x11") == 0;
+}
+
 Uint32 windowFlags(int flags) {
     Uint32 sdlFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if ((flags & WINDOW_FLAG_RESIZABLE) != 0) {
@@ -108,27 +113,24 @@ namespace nativelayer::platform {
 using namespace sdl;
 
 bool init() {
-    leaveOutUnreachableWayland();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return failSdl();
-    }
-    // With no display SDL falls back to drivers whose windows nobody sees; the
-    // program would then run forever, invisible.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-        fail("No display available (SDL offers only its %s video driver)", driver);
-        SDL_Quit();
+    if (!startVideo()) {
         return false;
     }
     if (!registerWakeEvent()) {
         SDL_Quit();
         return false;
     }
+    if (onX11()) {
+        passOverLateWakeUps();
+    }
     return true;
 }
 
 void terminate() {
     forgetWaitedEvent();
+    if (onX11()) {
+        stopPassingOverLateWakeUps();
+    }
     SDL_Quit();
 }
 

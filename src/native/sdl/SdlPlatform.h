@@ -41,9 +41,22 @@ void forgetWaitedEvent();
 // Unless the user asked for their logs, keeps OpenAL Soft and ALSA off stderr;
 // called before OpenAL's first use.
 void quietAudioLibraries() noexcept;
-// Spares SDL a Wayland probe that cannot succeed, and whose library complains on
-// stderr, unless the user chose the video driver.
-void leaveOutUnreachableWayland();
+// Starts SDL's video and events on the driver the session suits: Wayland where a
+// suitable compositor is there and a libdecor plugin loads, else X11
+// as SDL would pick; a user's SDL_VIDEODRIVER wins. A Wayland start that fails
+// falls back to the drivers after it. False with the reason recorded.
+bool startVideo();
+
+// SDL crashes on a compositor without an input seat or without xdg_wm_base
+// (a desktop's windows), so those are told apart from a suitable one.
+enum class WaylandCompositor { UNREACHABLE, WITHOUT_SEAT, WITHOUT_DESKTOP_SHELL, SUITABLE };
+// The path of the compositor's socket (WAYLAND_DISPLAY, else wayland-0, under
+// XDG_RUNTIME_DIR unless absolute); empty when no socket is there.
+std::string waylandSocket();
+// Connects and looks through the compositor's globals, with a time limit.
+WaylandCompositor probeCompositor(const std::string& socket);
+// Whether libdecor would find a plugin it can load (LIBDECOR_PLUGIN_DIR, else its own folder).
+bool decorationPluginLoads();
 
 // True only in the test build of the module that proves the OpenGL ES 2.0 path.
 bool onlyGles2Contexts() noexcept;

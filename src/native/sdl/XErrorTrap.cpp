@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <cstdio>
 
@@ -60,7 +61,27 @@ void requestName(const CaughtError& error, char* name, int size) {
     XGetErrorDatabaseText(error.display, "XRequest", key, fallback, name, size);
 }
 
+XErrorHandler beforeWakeUps = nullptr;
+
+int passOverLateWakeUp(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
+        return 0;
+    }
+    return beforeWakeUps != nullptr ? beforeWakeUps(display, error) : 0;
+}
+
 }  // namespace
+
+void passOverLateWakeUps() noexcept {
+    beforeWakeUps = XSetErrorHandler(passOverLateWakeUp);
+}
+
+void stopPassingOverLateWakeUps() noexcept {
+    XErrorHandler current = XSetErrorHandler(beforeWakeUps);
+    if (current != passOverLateWakeUp) {
+        XSetErrorHandler(current);
+    }
+}
 
 XErrorTrap::XErrorTrap() noexcept {
     first = {};

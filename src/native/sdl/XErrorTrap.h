@@ -24,4 +24,13 @@ private:
     char description[256] = "";
 };
 
+// While SDL runs on X11: a wake-up that another thread sends as the window
+// closes can reach the X server after the window is gone (SDL sends it on a
+// connection of its own), and Xlib's default handler would end the process
+// for that BadWindow. Passes over exactly that error; every other goes to the
+// handler in place before.
+void passOverLateWakeUps() noexcept;
+// Gives Xlib back the handler in place before, unless another came since.
+void stopPassingOverLateWakeUps() noexcept;
+
 }  // namespace nativelayer::sdl

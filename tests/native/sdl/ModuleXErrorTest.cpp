@@ -1,6 +1,6 @@
-// The real module under an X server that refuses its GL contexts: Mesa is
-// told to render indirectly, which the X server does not offer, so the GLX
-// context requests end in X errors.
+// X errors the real module meets: an X server that refuses its GL contexts
+// (Mesa is told to render indirectly, which the X server does not offer, so
+// the GLX context requests end in X errors), and a wake-up to a closed window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 // Xlib's macros (None, Bool, Status) would break GoogleTest's headers above.
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 namespace {
 
@@ -64,6 +65,46 @@ TEST_F(RefusedGLContext, HandlerInPlaceBeforeIsSparedAndBackAfter) {
     EXPECT_EQ(renderer, nullptr);
     EXPECT_EQ(errorsSeen, 0) << "the module's X errors reached the handler in place";
     EXPECT_EQ(after, &countError);
+}
+
+}  // namespace
+
+namespace {
+
+int sendEventErrors = 0;
+int otherErrors = 0;
+int sortError(Display*, XErrorEvent* error) {
+    ++(error->request_code == X_SendEvent ? sendEventErrors : otherErrors);
+    return 0;
+}
+
+// A wake-up SDL sends on a connection of its own can reach the X server after
+// the window closed; Xlib's default handler would end the process for it.
+TEST(LateWakeUp, ItsBadWindowIsPassedOverAndOtherErrorsStillReachTheHandlerBefore) {
+    XErrorHandler before = XSetErrorHandler(sortError);
+    LoadedModule& native = LoadedModule::open(NATIVELAYER_PATH);
+    NativeHandle application = native.application_create();
+    ASSERT_NE(application, nullptr) << native.get_last_error();
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    sendEventErrors = otherErrors = 0;
+    XEvent wake{};
+    wake.xclient.type = ClientMessage;
+    wake.xclient.window = gone;
+    wake.xclient.format = 32;
+    XSendEvent(display, gone, False, NoEventMask, &wake);
+    XSync(display, False);
+    EXPECT_EQ(sendEventErrors, 0) << "a wake-up to a closed window reached the handler before";
+    XMapWindow(display, gone);
+    XSync(display, False);
+    EXPECT_EQ(otherErrors, 1) << "another error was kept from the handler before";
+    XCloseDisplay(display);
+
+    native.application_quit(application);
+    EXPECT_EQ(XSetErrorHandler(before), &sortError) << "the handler before is not back after the module";
 }
 
 }  // namespace
