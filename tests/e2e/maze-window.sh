@@ -216,6 +216,13 @@ case "$case_name" in
   full-screen)
     openbox >"$work/wm.log" 2>&1 &
     pids+=("$!")
+    # The program asks the window manager for full screen; one that is not up
+    # yet never hears it.
+    deadline=$((SECONDS + 15))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "the window manager did not start: $(cat "$work/wm.log")"
+      sleep 0.1
+    done
     run_maze "$work/first.ppm"
     echo "800x600: $last"
     read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2 }')
