@@ -12,34 +12,12 @@
 #   answers-user.sh <carveLabyrinth.exe> <dir of the host's xwin and mazecheck>
 # Needs DISPLAY, WINEPREFIX and WINE (tests/windows/wine-session.sh sets them).
 set -euo pipefail
-exe=$1
-tools=$2
-xwin=$tools/xwin
-mazecheck=$tools/mazecheck
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ ! -s "$work/output" ] || sed 's/^/  program: /' "$work/output"; exit 1; }
+# shellcheck source-path=SCRIPTDIR source=program-session.sh
+. "$(dirname "$0")/program-session.sh"
 
-# Captures the window until `check <file>` holds, for at most 20 s: a frame
-# after a key takes a moment under Wine.
-capture_until() {
-  local out=$1
-  shift
-  local deadline=$((SECONDS + 20))
-  while :; do
-    "$xwin" capture "$id" "$out" || fail "could not capture the window"
-    if last=$("$@" "$out" 2>&1); then
-      return 0
-    fi
-    [ "$SECONDS" -lt "$deadline" ] || fail "gave up waiting: $last"
-    sleep 0.25
-  done
-}
+# expect_frame <file> <check...>: the window shows what the check wants within
+# 20 s, captured into <file>: a frame after a key takes a moment under Wine.
+expect_frame() { capture_until 20 "$@" || fail "gave up waiting: $last"; }
 
 # The client area reaches the size asked for within a few seconds.
 expect_size() {
@@ -85,18 +63,18 @@ esac
 pid=$!
 id=$("$xwin" wait carveLabyrinth 120) || fail "no window titled carveLabyrinth"
 expect_size 800 600 "at the start"
-capture_until "$work/first.ppm" maze_800x600
+expect_frame "$work/first.ppm" maze_800x600
 echo "first: $last"
 
 press space
-capture_until "$work/second.ppm" new_maze
+expect_frame "$work/second.ppm" new_maze
 echo "Space: $last"
 
 press p
-capture_until "$work/path.ppm" with_path
+expect_frame "$work/path.ppm" with_path
 echo "P: $last"
 press p
-capture_until "$work/restored.ppm" same_as_second
+expect_frame "$work/restored.ppm" same_as_second
 echo "P again: $last"
 
 press Control_L+s
@@ -126,11 +104,11 @@ full_screen() {
   expect_size "$screen_w" "$screen_h" "$1"
   [ ! -f "$work/screen.ppm" ] || mv "$work/screen.ppm" "$work/previous.ppm"
   press space
-  capture_until "$work/screen.ppm" new_screen_maze
+  expect_frame "$work/screen.ppm" new_screen_maze
   echo "$1, then Space: $last"
   press "$2"
   expect_size 800 600 "$2"
-  capture_until "$work/back.ppm" screen_maze_cropped
+  expect_frame "$work/back.ppm" screen_maze_cropped
   echo "$2: 800 x 600 again, $last"
 }
 full_screen F11 F11

@@ -5,15 +5,10 @@
 #   console-streams.sh <console_probe.exe>
 # Needs WINEPREFIX and WINE (tests/windows/wine-session.sh sets them).
 set -euo pipefail
-probe=$1
+# shellcheck source-path=SCRIPTDIR source=program-session.sh
+. "$(dirname "$0")/program-session.sh"
+probe=$exe
 block=10
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 failures=0
 
 # Wine's console draws on the terminal with cursor moves; keep only the text.

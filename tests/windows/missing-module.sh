@@ -8,18 +8,10 @@
 # it the same way, its second line naming the path and both machines.
 # Needs DISPLAY, WINEPREFIX and WINE (tests/windows/wine-session.sh sets them).
 set -euo pipefail
-exe=$1
-xwin=$2/xwin
+# shellcheck source-path=SCRIPTDIR source=program-session.sh
+. "$(dirname "$0")/program-session.sh"
 module=$(dirname "$exe")/nativelayer.dll
 foreign=${3:-}
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 # run_alone <case> <working directory> [module beside it] [reason]: the program
 # alone in its directory, or with the given module; reason is a pattern the

@@ -8,34 +8,17 @@
 # Needs DISPLAY, WINEPREFIX and WINE (tests/windows/wine-session.sh sets them);
 # the prefix's DPI is taken as CARVE_TEST_DPI (tests/windows/at-dpi.sh), else 96.
 set -euo pipefail
-exe=$1
-tools=$2
-xwin=$tools/xwin
-mazecheck=$tools/mazecheck
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source-path=SCRIPTDIR source=program-session.sh
+. "$(dirname "$0")/program-session.sh"
 dpi=${CARVE_TEST_DPI:-96}
 scaled() { echo $(($1 * dpi / 96)); }
 width=$(scaled 800) height=$(scaled 600)
-fail() { echo "FAIL: $*"; [ ! -s "$work/output" ] || sed 's/^/  program: /' "$work/output"; exit 1; }
 
-# Shows a perfect maze of mazeW x mazeH within a few seconds, or fails.
+# The window shows a perfect maze of width x height within 20 s, or fails.
+scaled_maze() { "$mazecheck" "$1" "$width" "$height"; }
 expect_maze() {
-  local id=$1 width=$2 height=$3 result=""
-  for _ in $(seq 1 40); do
-    "$xwin" capture "$id" "$work/shot.ppm"
-    if result=$("$mazecheck" "$work/shot.ppm" "$width" "$height" 2>&1); then
-      echo "$result"
-      return 0
-    fi
-    sleep 0.5
-  done
-  fail "no perfect $width x $height maze on screen: $result"
+  capture_until 20 "$work/shot.ppm" scaled_maze || fail "no perfect $width x $height maze on screen: $last"
+  echo "$last"
 }
 
 "$WINE" "$exe" >"$work/output" 2>&1 </dev/null &
@@ -43,15 +26,16 @@ pid=$!
 id=$("$xwin" wait carveLabyrinth 120) || fail "no window titled carveLabyrinth"
 size=$("$xwin" size "$id")
 [ "$size" = "$width $height" ] || fail "client area is $size, not $width $height at $dpi DPI"
-expect_maze "$id" "$width" "$height"
+expect_maze
 
 resized="$(scaled 900) $(scaled 700)"
+# shellcheck disable=SC2086 # the width and the height, two arguments
 "$xwin" resize "$id" $resized
 for _ in $(seq 1 40); do
   [ "$("$xwin" size "$id")" = "$resized" ] && break
   sleep 0.25
 done
-expect_maze "$id" "$width" "$height"
+expect_maze
 
 "$xwin" close "$id"
 status=0

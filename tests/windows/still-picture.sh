@@ -13,32 +13,19 @@
 #   still-picture.sh <carveLabyrinth.exe> <dir of the host's xwin and mazecheck>
 # Needs DISPLAY, WINEPREFIX and WINE (tests/windows/wine-session.sh sets them).
 set -euo pipefail
-exe=$1
-tools=$2
-xwin=$tools/xwin
-mazecheck=$tools/mazecheck
+# shellcheck source-path=SCRIPTDIR source=program-session.sh
+. "$(dirname "$0")/program-session.sh"
 idle_seconds=4
 limit_percent=1
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ ! -s "$work/output" ] || sed 's/^/  program: /' "$work/output"; exit 1; }
 
+maze_800x600() { "$mazecheck" "$1" 800 600; }
 shows_maze() {
-  "$xwin" capture "$id" "$work/shot.ppm" && "$mazecheck" "$work/shot.ppm" 800 600 >"$work/check" 2>&1
+  "$xwin" capture "$id" "$work/shot.ppm" && maze_800x600 "$work/shot.ppm" >/dev/null 2>&1
 }
 
-# Shows the perfect 800 x 600 maze within a few seconds, or fails.
+# Shows the perfect 800 x 600 maze within 10 s, or fails.
 expect_maze() {
-  for _ in $(seq 1 40); do
-    shows_maze && return 0
-    sleep 0.25
-  done
-  fail "$1: no perfect 800 x 600 maze on screen: $(cat "$work/check")"
+  capture_until 10 "$work/shot.ppm" maze_800x600 || fail "$1: no perfect 800 x 600 maze on screen: $last"
 }
 
 ticks() {  # user + system clock ticks of a process, all its threads
