@@ -41,14 +41,12 @@ bool canvasExists() {
     return emscripten_get_element_css_size(PlatformWindow::CANVAS, &width, &height) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-}  // namespace
-
-// Setting a canvas's drawing-buffer size clears it, even to the size it has.
-// A program drawing on the canvas in 2D draws only when it wants to, so a
-// buffer whose size stays is left alone.
-void setCanvasSize(double cssWidth, double cssHeight) {
+// The drawing buffer for a canvas shown at this CSS size, one pixel per
+// device pixel. Setting a canvas's drawing-buffer size clears it, even to the
+// size it has; a program drawing on the canvas in 2D draws only when it wants
+// to, so a buffer whose size stays is left alone.
+void fitDrawingBuffer(double cssWidth, double cssHeight) {
     double ratio = emscripten_get_device_pixel_ratio();
-    emscripten_set_element_css_size(PlatformWindow::CANVAS, cssWidth, cssHeight);
     const int width = static_cast<int>(std::lround(cssWidth * ratio));
     const int height = static_cast<int>(std::lround(cssHeight * ratio));
     int oldWidth = 0;
@@ -57,6 +55,13 @@ void setCanvasSize(double cssWidth, double cssHeight) {
     if (width != oldWidth || height != oldHeight) {
         emscripten_set_canvas_element_size(PlatformWindow::CANVAS, width, height);
     }
+}
+
+}  // namespace
+
+void setCanvasSize(double cssWidth, double cssHeight) {
+    emscripten_set_element_css_size(PlatformWindow::CANVAS, cssWidth, cssHeight);
+    fitDrawingBuffer(cssWidth, cssHeight);
 }
 
 void drawingBufferSize(int& width, int& height) {
@@ -75,15 +80,7 @@ void placeCanvas(Window& window) {
         double shownWidth = 0;
         double shownHeight = 0;
         emscripten_get_element_css_size(PlatformWindow::CANVAS, &shownWidth, &shownHeight);
-        double ratio = emscripten_get_device_pixel_ratio();
-        const int width = static_cast<int>(std::lround(shownWidth * ratio));
-        const int height = static_cast<int>(std::lround(shownHeight * ratio));
-        int oldWidth = 0;
-        int oldHeight = 0;
-        drawingBufferSize(oldWidth, oldHeight);
-        if (width != oldWidth || height != oldHeight) {
-            emscripten_set_canvas_element_size(PlatformWindow::CANVAS, width, height);
-        }
+        fitDrawingBuffer(shownWidth, shownHeight);
     } else {
         double viewportWidth = 0;
         double viewportHeight = 0;
