@@ -8,6 +8,7 @@
 #include "frame/CanvasRenderContext.h"
 #include "frame/DOMRenderContext.h"
 #include "frame/Error.h"
+#include "frame/Process.h"
 #include "frame/StringTools.h"
 #include "frame/Window.h"
 #include "presentation/OpenglRender.h"
@@ -175,8 +176,10 @@ void Main::perform(MazeAction action) {
         saveMaze(*image);
         return;
     case MazeAction::CLOSE:
-        // As the window's close button: the program ends with status 0.
-        windows.front()->close();
+        // As the window's close button: the program ends with status 0. A
+        // page is left open: where the browser lets the chord through (Ctrl+Q
+        // is no browser's shortcut on Windows) it must not empty the page.
+        if (programClosesItsWindows()) windows.front()->close();
         return;
     case MazeAction::TOGGLE_FULLSCREEN:
         setFullscreen(!windows.front()->isFullscreen());

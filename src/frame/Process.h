@@ -8,3 +8,7 @@
 std::uint32_t processId();
 // Real time since the process started, in milliseconds; 0 when it cannot be told.
 std::uint32_t millisecondsSinceProcessStart();
+// Whether the program may close its windows at the user's word, as a
+// desktop program does; a page's canvas lives as long as the page, which is
+// the browser's to close.
+bool programClosesItsWindows();

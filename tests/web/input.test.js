@@ -174,7 +174,7 @@ for (const ratio of RATIOS) {
   // Space carves a new maze; P shows the way through and P again takes it
   // away; a wheel notch away from the user zooms to 2x with the texel under
   // the pointer kept there; Home goes back to 1x; Ctrl+S offers one download,
-  // pixel for pixel the maze on screen.
+  // pixel for pixel the maze on screen; Ctrl+Q and Ctrl+W leave it all be.
   cases[`keys-wheel-and-saving-ratio-${ratio}`] = async ({browser, browserName, serve, toolsDir, work}) => {
     const server = await serve();
     const page = await openMaze(browser, server, ratio);
@@ -214,6 +214,14 @@ for (const ratio of RATIOS) {
     assert.deepEqual(header.slice(1, 3), size, 'the saved picture\'s size');
     const equal = check('--compare', home, saved, ...size);
     assert.ok(equal.ok, `the saved picture is not the maze on screen: ${equal.summary}`);
+
+    // Ctrl+Q and Ctrl+W close a desktop program; a page that gets them (no
+    // browser's shortcut takes Ctrl+Q on Windows) stays as it is.
+    await ctrl(page, 'KeyQ');
+    await ctrl(page, 'KeyW');
+    await page.keyboard.press('KeyP');
+    await shot('the page still answering after Ctrl+Q and Ctrl+W', (file) => check('--path', file, ...size));
+    assert.ok(!page.lines.some((line) => line.includes('ended with status')), 'the program ended');
     assert.deepEqual(complaints(page), [], 'console errors');
   };
 

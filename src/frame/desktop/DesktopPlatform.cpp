@@ -3,6 +3,7 @@
 // itself waits for the next frame.
 #include "frame/NextUpdate.h"
 #include "frame/PageElements.h"
+#include "frame/Process.h"
 #include "frame/RendererPlatform.h"
 
 namespace rendererPlatform {
@@ -30,3 +31,5 @@ void release(int) {}
 }  // namespace pageElements
 
 void awaitNextUpdate(bool) {}
+
+bool programClosesItsWindows() { return true; }

@@ -18,3 +18,5 @@ std::uint32_t processId() {
 // node's when the process started); emscripten_get_now() counts from node's
 // arbitrary hrtime origin instead.
 std::uint32_t millisecondsSinceProcessStart() { return static_cast<std::uint32_t>(emscripten_performance_now()); }
+
+bool programClosesItsWindows() { return false; }
